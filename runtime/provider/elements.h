@@ -1,0 +1,216 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "runtime/async_value.h"
+#include "runtime/provider/element.h"
+#include "runtime/provider/notifiers.h"
+#include "runtime/provider/ref.h"
+#include "runtime/task.h"
+#include "runtime/value_stream.h"
+
+namespace rt::detail {
+
+template <class T>
+class ValueElement : public Element<T> {
+ public:
+  using Builder = std::function<T(Ref&)>;
+  ValueElement(ProviderContainer& c, const ProviderBase& p, Builder b) : Element<T>(c, p), builder_(std::move(b)) {}
+
+ protected:
+  void build() override {
+    try {
+      this->setState(builder_(this->ref()));
+    } catch (...) {
+      this->setBuildError(std::current_exception());
+      this->notifyDependents();
+    }
+  }
+
+ private:
+  Builder builder_;
+};
+
+// Runs a build task and settles the element with its outcome, unless the
+// element was rebuilt or disposed meanwhile. `keep` holds what the task's
+// frame refers to (the ref, the notifier).
+template <class T>
+Task<void> settle(Element<AsyncValue<T>>* el, std::weak_ptr<void> alive, std::uint64_t generation,
+                  std::shared_ptr<void> keep, Task<T> task) {
+  std::optional<T> value;
+  std::exception_ptr error;
+  try {
+    value.emplace(co_await std::move(task));
+  } catch (...) {
+    error = std::current_exception();
+  }
+  (void)keep;
+  if (alive.expired() || el->generation() != generation) co_return;
+  std::optional<T> previous;
+  if (el->peekState() && el->peekState()->valueOrNull()) previous = *el->peekState()->valueOrNull();
+  el->setState(error ? AsyncValue<T>::error(error, std::move(previous)) : AsyncValue<T>::data(std::move(*value)));
+  el->resumeWaiters();
+}
+
+template <class T>
+std::optional<T> previousValue(const Element<AsyncValue<T>>& el) {
+  if (el.peekState() && el.peekState()->valueOrNull()) return *el.peekState()->valueOrNull();
+  return std::nullopt;
+}
+
+template <class T>
+class FutureElement : public Element<AsyncValue<T>> {
+ public:
+  using Builder = std::function<Task<T>(Ref&)>;
+  FutureElement(ProviderContainer& c, const ProviderBase& p, Builder b)
+      : Element<AsyncValue<T>>(c, p), builder_(std::move(b)) {}
+
+ protected:
+  void build() override {
+    this->setState(AsyncValue<T>::loading(previousValue(*this)));
+    try {
+      Task<T> task = builder_(this->ref());
+      fireAndForget(settle<T>(this, this->aliveToken(), this->generation(), this->sharedRef(), std::move(task)));
+    } catch (...) {
+      this->setState(AsyncValue<T>::error(std::current_exception(), previousValue(*this)));
+      this->resumeWaiters();
+    }
+  }
+
+ private:
+  Builder builder_;
+};
+
+template <class T>
+void subscribeStream(Element<AsyncValue<T>>* el, ValueStream<T> stream) {
+  el->setState(AsyncValue<T>::loading(previousValue(*el)));
+  std::weak_ptr<void> alive = el->aliveToken();
+  el->addRefSubscription(stream.listen(
+      [el, alive](const T& v) {
+        if (alive.expired()) return;
+        el->setState(AsyncValue<T>::data(v));
+        el->resumeWaiters();
+      },
+      [el, alive](std::exception_ptr e) {
+        if (alive.expired()) return;
+        el->setState(AsyncValue<T>::error(e, previousValue(*el)));
+        el->resumeWaiters();
+      }));
+}
+
+template <class T>
+class StreamElement : public Element<AsyncValue<T>> {
+ public:
+  using Builder = std::function<ValueStream<T>(Ref&)>;
+  StreamElement(ProviderContainer& c, const ProviderBase& p, Builder b)
+      : Element<AsyncValue<T>>(c, p), builder_(std::move(b)) {}
+
+ protected:
+  void build() override {
+    try {
+      subscribeStream<T>(this, builder_(this->ref()));
+    } catch (...) {
+      this->setState(AsyncValue<T>::error(std::current_exception(), previousValue(*this)));
+      this->resumeWaiters();
+    }
+  }
+
+ private:
+  Builder builder_;
+};
+
+template <class N>
+class NotifierElement : public Element<typename N::State> {
+ public:
+  using Factory = std::function<std::shared_ptr<N>()>;
+  NotifierElement(ProviderContainer& c, const ProviderBase& p, Factory f)
+      : Element<typename N::State>(c, p), factory_(std::move(f)) {}
+  std::shared_ptr<N> notifier() { return notifier_; }
+
+ protected:
+  void build() override {
+    attach();
+    try {
+      this->setState(notifier_->build());
+    } catch (...) {
+      this->setBuildError(std::current_exception());
+      this->notifyDependents();
+    }
+  }
+  void detachState() override {
+    if (notifier_) notifier_->element_ = nullptr;
+  }
+
+ private:
+  void attach() {
+    if (!notifier_) notifier_ = factory_();
+    notifier_->ref_ = this->sharedRef();
+    notifier_->element_ = this;
+  }
+  Factory factory_;
+  std::shared_ptr<N> notifier_;
+};
+
+template <class N>
+class AsyncNotifierElement : public Element<AsyncValue<typename N::Value>> {
+ public:
+  using T = typename N::Value;
+  using Factory = std::function<std::shared_ptr<N>()>;
+  AsyncNotifierElement(ProviderContainer& c, const ProviderBase& p, Factory f)
+      : Element<AsyncValue<T>>(c, p), factory_(std::move(f)) {}
+  std::shared_ptr<N> notifier() { return notifier_; }
+
+ protected:
+  void build() override {
+    if (!notifier_) notifier_ = factory_();
+    notifier_->ref_ = this->sharedRef();
+    notifier_->element_ = this;
+    this->setState(AsyncValue<T>::loading(previousValue(*this)));
+    fireAndForget(settle<T>(this, this->aliveToken(), this->generation(), notifier_, runBuild(notifier_, this->sharedRef())));
+  }
+  void detachState() override {
+    if (notifier_) notifier_->element_ = nullptr;
+  }
+
+ private:
+  static Task<T> runBuild(std::shared_ptr<N> n, std::shared_ptr<Ref> keepRef) {
+    (void)keepRef;
+    co_return co_await n->build();
+  }
+  Factory factory_;
+  std::shared_ptr<N> notifier_;
+};
+
+template <class N>
+class StreamNotifierElement : public Element<AsyncValue<typename N::Value>> {
+ public:
+  using T = typename N::Value;
+  using Factory = std::function<std::shared_ptr<N>()>;
+  StreamNotifierElement(ProviderContainer& c, const ProviderBase& p, Factory f)
+      : Element<AsyncValue<T>>(c, p), factory_(std::move(f)) {}
+  std::shared_ptr<N> notifier() { return notifier_; }
+
+ protected:
+  void build() override {
+    if (!notifier_) notifier_ = factory_();
+    notifier_->ref_ = this->sharedRef();
+    notifier_->element_ = this;
+    try {
+      subscribeStream<T>(this, notifier_->build());
+    } catch (...) {
+      this->setState(AsyncValue<T>::error(std::current_exception(), previousValue(*this)));
+      this->resumeWaiters();
+    }
+  }
+  void detachState() override {
+    if (notifier_) notifier_->element_ = nullptr;
+  }
+
+ private:
+  Factory factory_;
+  std::shared_ptr<N> notifier_;
+};
+
+}  // namespace rt::detail

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+
+#include "runtime/async_value.h"
+#include "runtime/error_text.h"
+#include "runtime/provider/element.h"
+#include "runtime/provider/ref.h"
+#include "runtime/task.h"
+#include "runtime/value_stream.h"
+
+namespace rt {
+
+namespace detail {
+template <class N>
+class NotifierElement;
+template <class N>
+class AsyncNotifierElement;
+template <class N>
+class StreamNotifierElement;
+}  // namespace detail
+
+// Common part of notifiers: the ref of their element. A coroutine method
+// should hold `self()` and check `mounted()` after each co_await.
+class NotifierBase : public std::enable_shared_from_this<NotifierBase> {
+ public:
+  virtual ~NotifierBase() = default;
+  bool mounted() const { return ref_ && ref_->mounted(); }
+
+  template <class N>
+  std::shared_ptr<N> self() {
+    return std::static_pointer_cast<N>(shared_from_this());
+  }
+
+ protected:
+  Ref& ref() const {
+    if (!ref_) throw Error(QStringLiteral("notifier is not attached to a container"));
+    return *ref_;
+  }
+
+ private:
+  template <class>
+  friend class detail::NotifierElement;
+  template <class>
+  friend class detail::AsyncNotifierElement;
+  template <class>
+  friend class detail::StreamNotifierElement;
+  std::shared_ptr<Ref> ref_;
+};
+
+// Holds plain state T; build() gives the first state (and the state after
+// every rebuild).
+template <class T>
+class Notifier : public NotifierBase {
+ public:
+  using State = T;
+  virtual T build() = 0;
+
+  const T& state() const { return element().readState(); }
+  void setState(T value) { element().setState(std::move(value)); }
+
+ private:
+  template <class>
+  friend class detail::NotifierElement;
+  Element<T>& element() const {
+    if (!mounted() || !element_) throw Error(QStringLiteral("notifier used after dispose"));
+    return *element_;
+  }
+  Element<T>* element_ = nullptr;
+};
+
+// Holds asynchronous state: loading, data or error.
+template <class T>
+class AsyncNotifier : public NotifierBase {
+ public:
+  using Value = T;
+  using State = AsyncValue<T>;
+  virtual Task<T> build() = 0;
+
+  const AsyncValue<T>& state() const { return element().readState(); }
+  void setState(AsyncValue<T> value) {
+    element().setState(std::move(value));
+    element().resumeWaiters();
+  }
+
+ private:
+  template <class>
+  friend class detail::AsyncNotifierElement;
+  Element<AsyncValue<T>>& element() const {
+    if (!mounted() || !element_) throw Error(QStringLiteral("notifier used after dispose"));
+    return *element_;
+  }
+  Element<AsyncValue<T>>* element_ = nullptr;
+};
+
+// Holds the latest event of the stream that build() returns.
+template <class T>
+class StreamNotifier : public NotifierBase {
+ public:
+  using Value = T;
+  using State = AsyncValue<T>;
+  virtual ValueStream<T> build() = 0;
+
+  const AsyncValue<T>& state() const { return element().readState(); }
+  void setState(AsyncValue<T> value) {
+    element().setState(std::move(value));
+    element().resumeWaiters();
+  }
+
+ private:
+  template <class>
+  friend class detail::StreamNotifierElement;
+  Element<AsyncValue<T>>& element() const {
+    if (!mounted() || !element_) throw Error(QStringLiteral("notifier used after dispose"));
+    return *element_;
+  }
+  Element<AsyncValue<T>>* element_ = nullptr;
+};
+
+}  // namespace rt

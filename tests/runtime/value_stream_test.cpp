@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "runtime/error_text.h"
+#include "runtime/value_stream.h"
+
+using rt::ValueStream;
+
+TEST(ValueStreamTest, NewListenerGetsLatestValueFirst) {
+  ValueStream<int> s;
+  s.add(1);
+  s.add(2);
+  std::vector<int> seen;
+  auto sub = s.listen([&](const int& v) { seen.push_back(v); });
+  s.add(3);
+  EXPECT_EQ(seen, (std::vector<int>{2, 3}));
+}
+
+TEST(ValueStreamTest, ErrorsDoNotEndTheStreamAndDroppedHandlesStopDelivery) {
+  ValueStream<int> s;
+  std::vector<QString> events;
+  auto sub = std::make_unique<rt::Subscription>(s.listen([&](const int& v) { events.push_back(QString::number(v)); },
+                                                         [&](std::exception_ptr e) { events.push_back(rt::describeError(e)); }));
+  s.add(1);
+  s.addError(std::make_exception_ptr(rt::Error("bad")));
+  s.add(2);
+  sub.reset();
+  s.add(3);
+  EXPECT_EQ(events, (std::vector<QString>{"1", "bad", "2"}));
+}
+
+TEST(ValueStreamTest, FirstAndLastListenerHooks) {
+  ValueStream<int> s;
+  int first = 0, last = 0;
+  s.setHooks([&] { ++first; }, [&] { ++last; });
+  auto a = s.listen([](const int&) {});
+  auto b = s.listen([](const int&) {});
+  a.cancel();
+  EXPECT_EQ(last, 0);
+  b.cancel();
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 1);
+}
+
+TEST(ValueStreamTest, MappedStreamSubscribesOnlyWhileListened) {
+  ValueStream<int> s;
+  auto mapped = s.map([](const int& v) { return v * 10; });
+  EXPECT_EQ(s.listenerCount(), 0u);
+  std::vector<int> seen;
+  {
+    auto sub = mapped.listen([&](const int& v) { seen.push_back(v); });
+    EXPECT_EQ(s.listenerCount(), 1u);
+    s.add(4);
+  }
+  EXPECT_EQ(s.listenerCount(), 0u);
+  EXPECT_EQ(seen, (std::vector<int>{40}));
+}
