@@ -1,0 +1,1 @@
+"""Local stand-in for the operator's API server, used for local runs and tests."""

@@ -1,0 +1,63 @@
+"""Answers a test forces on the next request(s) of a path: another form, code, status or alert."""
+
+from .routing import Reply
+from .settings import ANSWER_FORMS
+
+
+def parse(spec) -> dict:
+    if not isinstance(spec, dict):
+        raise ValueError("expected an object")
+    out = {"path": spec.get("path"), "times": int(spec.get("times", 1))}
+    if out["path"] is not None and not str(out["path"]).startswith("/api/"):
+        raise ValueError("path must start with /api/")
+    if out["times"] < 1:
+        raise ValueError("times must be at least 1")
+    if "form" in spec:
+        if spec["form"] not in ANSWER_FORMS:
+            raise ValueError(f"form must be one of {ANSWER_FORMS}")
+        out["form"] = spec["form"]
+    if "status" in spec:
+        out["status"] = int(spec["status"])
+        if not 200 <= out["status"] <= 599:
+            raise ValueError("status must be 200..599")
+    if "code" in spec:
+        out["code"] = int(spec["code"])
+    for key in ("msg", "alert"):
+        if key in spec:
+            out[key] = str(spec[key])
+    if "data" in spec:
+        out["data"] = spec["data"]
+    return out
+
+
+def add(store, spec) -> dict:
+    entry = parse(spec)
+    with store.lock:
+        store.volatile["forced"].append(entry)
+    return entry
+
+
+def take(store, path: str):
+    queue = store.volatile["forced"]
+    for i, entry in enumerate(queue):
+        if entry["path"] in (None, path):
+            entry["times"] -= 1
+            if entry["times"] == 0:
+                del queue[i]
+            return entry
+    return None
+
+
+def replacement(force):
+    """The whole answer when the force names a status or code, else None (the route runs)."""
+    if not force or ("status" not in force and "code" not in force):
+        return None
+    status = force.get("status", 200)
+    code = force.get("code", status)
+    return Reply(code, force.get("msg", "" if code == 0 else "服务器繁忙，请稍后重试"),
+                 force.get("data"), status=status)
+
+
+def decorate(force, reply: Reply) -> None:
+    if force and "alert" in force:
+        reply.alert = force["alert"]

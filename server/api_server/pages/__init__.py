@@ -1,0 +1,1 @@
+"""Web pages the app opens: invite, customer service, documents, download, checkout."""

@@ -1,0 +1,89 @@
+"""Hooks for tests under /__test/ (loopback callers only)."""
+
+import ipaddress
+import json
+
+from . import forced, membership, payments, users
+from .routing import Response
+
+
+def _json(status: int, value) -> Response:
+    return Response(status, json.dumps(value, ensure_ascii=False).encode("utf-8"))
+
+
+def is_loopback(address: str) -> bool:
+    try:
+        return ipaddress.ip_address(address).is_loopback
+    except ValueError:
+        return False
+
+
+def _last_code(ctx, query) -> Response:
+    account = query.get("account", [None])[-1]
+    with ctx.store.lock:
+        sent = [m for m in ctx.store.volatile["outbox"] if account in (None, m["account"])]
+    if not sent:
+        return _json(404, {"error": "no code sent"})
+    return _json(200, sent[-1])
+
+
+def _order_paid(ctx, body, now) -> Response:
+    with ctx.store.lock:
+        if not payments.mark_paid(ctx.store, str(body.get("oid", "")), now):
+            return _json(404, {"error": "no such order"})
+        ctx.store.save()
+    return _json(200, {"ok": True})
+
+
+def _membership(ctx, body, now) -> Response:
+    """Sets one level of an account: {"account", "level", "expire_in" seconds | "forever": true}."""
+    with ctx.store.lock:
+        user = users.find_by_account(ctx.store, str(body.get("account", "")))
+        if user is None and "user_id" in body:
+            user = ctx.store.data["users"].get(str(body["user_id"]))
+        if user is None:
+            return _json(404, {"error": "no such user"})
+        level = int(body["level"])
+        if body.get("remove"):
+            user["memberships"].pop(str(level), None)
+        elif body.get("forever"):
+            membership.set_expiry(user, level, None, forever=True)
+        else:
+            membership.set_expiry(user, level, int(now + int(body.get("expire_in", 0))))
+        ctx.store.save()
+        return _json(200, users.view(user, now))
+
+
+def _reset(ctx) -> Response:
+    ctx.store.reset()
+    ctx.objects.clear()
+    ctx.uploads.clear()
+    return _json(200, {"ok": True})
+
+
+def handle(ctx, method: str, name: str, query: dict, raw: bytes, now: float) -> Response:
+    try:
+        body = json.loads(raw.decode("utf-8")) if raw.strip() else {}
+        if not isinstance(body, dict):
+            raise ValueError("body must be an object")
+        if method == "POST" and name == "reset":
+            return _reset(ctx)
+        if method == "GET" and name == "last_code":
+            return _last_code(ctx, query)
+        if method == "POST" and name == "order_paid":
+            return _order_paid(ctx, body, now)
+        if method == "POST" and name == "force":
+            return _json(200, forced.add(ctx.store, body))
+        if method == "POST" and name == "membership":
+            return _membership(ctx, body, now)
+        if method == "GET" and name == "uploads":
+            return _json(200, ctx.objects.listing())
+        if method == "GET" and name == "feedback":
+            with ctx.store.lock:
+                return _json(200, list(ctx.store.data["feedback"]))
+        if method == "GET" and name == "orders":
+            with ctx.store.lock:
+                return _json(200, [dict(o) for o in ctx.store.data["orders"].values()])
+    except (ValueError, KeyError, TypeError, UnicodeDecodeError) as err:
+        return _json(400, {"error": str(err)})
+    return _json(404, {"error": "no such hook"})
