@@ -51,7 +51,7 @@ def _nodes(local_nodes: list, secret: str) -> list:
     for rid, iso, name, _flag, _lvl, free, _alert in _REGIONS:
         tiers = [("paid", rid * 100 + n, f"{name} {n:02d}") for n in (1, 2)]
         if free:
-            tiers.append(("free", 900 + rid, f"{name} 免费"))
+            tiers.append(("free", 9000 + rid, f"{name} 免费"))
         for tier, nid, label in tiers:
             kind = "trojan" if nid % 2 == 0 and tier == "paid" else "shadowsocks"
             node = {"id": nid, "region_id": rid, "tier": tier, "name": label, "type": kind,
@@ -62,6 +62,7 @@ def _nodes(local_nodes: list, secret: str) -> list:
             else:
                 node["sni"] = "localhost"
             nodes.append(node)
+    assert len({n["id"] for n in nodes}) == len(nodes), "node ids must be unique"
     if local_nodes:
         # Every node carries traffic through one of the servers the run started.
         for i, node in enumerate(nodes):

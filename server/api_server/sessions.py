@@ -29,7 +29,7 @@ def lookup(store, headers, now: float):
     device = store.data["devices"].get(str(record["device_ref"]))
     if user is None or device is None:
         return None
-    device["last_seen_at"] = int(now)
+    device["last_seen_at"], device["seen"] = int(now), now
     return {"user": user, "device": device, "token": _digest(token)}
 
 
@@ -37,12 +37,12 @@ def _device_for(store, user: dict, client: dict, now: float) -> dict:
     for device in store.data["devices"].values():
         if device["user_id"] == user["id"] and device["device_id"] == client["device_id"]:
             device.update(name=client["device_name"], platform=client["platform"],
-                          last_seen_at=int(now))
+                          last_seen_at=int(now), seen=now)
             return device
     ref = store.next_id("device")
     device = {"id": ref, "user_id": user["id"], "device_id": client["device_id"],
               "name": client["device_name"], "platform": client["platform"],
-              "last_seen_at": int(now), "created_at": int(now)}
+              "last_seen_at": int(now), "seen": now, "created_at": int(now)}
     store.data["devices"][str(ref)] = device
     return device
 
@@ -50,7 +50,7 @@ def _device_for(store, user: dict, client: dict, now: float) -> dict:
 def _enforce_limit(store, user: dict, keep: dict, now: float) -> None:
     devices = sorted((d for d in store.data["devices"].values()
                       if d["user_id"] == user["id"] and d is not keep),
-                     key=lambda d: d["last_seen_at"])
+                     key=lambda d: (d.get("seen", d["last_seen_at"]), d["id"]))
     excess = len(devices) + 1 - membership.device_limit(user, now)
     for device in devices[:max(excess, 0)]:
         drop_device(store, device["id"])
