@@ -85,7 +85,17 @@ class Handler(BaseHTTPRequestHandler):
                 chunks.append(self.rfile.read(size))
                 self.rfile.readline()
         length = int(self.headers.get("Content-Length") or 0)
-        if length < 0 or length > limit:
+        if length < 0:
+            raise ValueError("negative length")
+        if length > limit:
+            # Read a moderately oversized body away, so the refusal reaches the client
+            # instead of a reset connection.
+            left = length if length <= 4 * limit else 0
+            while left > 0:
+                got = self.rfile.read(min(left, 1 << 16))
+                if not got:
+                    break
+                left -= len(got)
             raise TooLarge()
         return self.rfile.read(length) if length else b""
 

@@ -169,3 +169,28 @@ class UploadEndpointsTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class HttpFramingTest(unittest.TestCase):
+    def setUp(self):
+        self.srv = Running()
+
+    def tearDown(self):
+        self.srv.stop()
+
+    def test_chunked_upload_body_is_read(self):
+        import http.client
+        from urllib.parse import urlsplit
+        body, headers = form_body({"token": app_token("c.bin"), "key": "c.bin"}, content=b"xyz" * 5000)
+        conn = http.client.HTTPConnection(urlsplit(self.srv.url).netloc, timeout=10)
+        conn.request("POST", self.srv.ctx.settings.upload_path,
+                     body=iter([body[:1000], body[1000:]]), headers=headers, encode_chunked=True)
+        r = conn.getresponse()
+        self.assertEqual((r.status, json.loads(r.read())["key"]), (200, "c.bin"))
+        conn.close()
+
+    def test_oversized_api_body_is_refused(self):
+        status, _, _ = raw_request(self.srv.url + "/api/feedback_commit", "POST",
+                                   b"{" + b" " * (2 << 20) + b"}",
+                                   {"Content-Type": "application/json"})
+        self.assertEqual(status, 413)

@@ -42,20 +42,20 @@ class Uploads:
 
     def finish(self, upload: dict, wanted: list) -> bytes:
         """The joined content of the listed parts; ValueError when the list does not match."""
-        numbers = []
-        for item in wanted:
-            if not isinstance(item, dict):
-                raise ValueError("bad part entry")
-            number, tag = item.get("partNumber"), item.get("etag")
-            part = upload["parts"].get(number) if isinstance(number, int) else None
-            if part is None or part["etag"] != tag:
-                raise ValueError(f"part {number} missing or etag mismatch")
-            numbers.append(number)
-        if not numbers or numbers != sorted(set(numbers)):
-            raise ValueError("parts must be listed once each, in ascending order")
         with self.lock:
+            numbers = []
+            for item in wanted:
+                if not isinstance(item, dict):
+                    raise ValueError("bad part entry")
+                number, tag = item.get("partNumber"), item.get("etag")
+                part = upload["parts"].get(number) if isinstance(number, int) else None
+                if part is None or part["etag"] != tag:
+                    raise ValueError(f"part {number} missing or etag mismatch")
+                numbers.append(number)
+            if not numbers or numbers != sorted(set(numbers)):
+                raise ValueError("parts must be listed once each, in ascending order")
             self.pending.pop(upload["id"], None)
-        return b"".join(upload["parts"][n]["data"] for n in numbers)
+            return b"".join(upload["parts"][n]["data"] for n in numbers)
 
     def abort(self, upload: dict) -> None:
         with self.lock:
