@@ -71,9 +71,12 @@ class ValueStream {
       return {};
     }
     const auto id = s_->nextId++;
-    s_->listeners.emplace(id, Listener{std::move(onValue), std::move(onError), std::move(onDone)});
+    // A joining listener counts for the hooks but gets no events until its
+    // replay, so a seed that the first-listener hook adds arrives only once.
+    s_->listeners.emplace(id, Listener{std::move(onValue), std::move(onError), std::move(onDone), true});
     std::weak_ptr<State> weak = s_;
     if (s_->listeners.size() == 1 && s_->onFirst) s_->onFirst();
+    if (s_->listeners.contains(id)) s_->listeners.at(id).joining = false;
     // Replay after the first-listener hook, which may itself add the seed.
     if (s_->latest && s_->listeners.contains(id)) {
       auto latest = *s_->latest;
@@ -125,6 +128,7 @@ class ValueStream {
     ValueFn onValue;
     ErrorFn onError;
     DoneFn onDone;
+    bool joining = false;
   };
   struct State {
     std::map<std::uint64_t, Listener> listeners;
@@ -145,6 +149,7 @@ class ValueStream {
     for (auto id : ids) {
       auto it = keep->listeners.find(id);
       if (it == keep->listeners.end()) continue;
+      if (it->second.joining) continue;
       auto listener = it->second;  // a listener may cancel itself while running
       fn(listener);
     }

@@ -54,3 +54,19 @@ TEST(ValueStreamTest, MappedStreamSubscribesOnlyWhileListened) {
   EXPECT_EQ(s.listenerCount(), 0u);
   EXPECT_EQ(seen, (std::vector<int>{40}));
 }
+
+TEST(ValueStreamTest, SeedAddedByTheFirstListenerHookArrivesOnce) {
+  ValueStream<int> s;
+  s.setHooks([&] { s.add(7); }, [] {});
+  std::vector<int> seen;
+  auto sub = s.listen([&](const int& v) { seen.push_back(v); });
+  EXPECT_EQ(seen, (std::vector<int>{7}));
+
+  // Same through map(): the seeded source replays into the mapped stream while it subscribes.
+  auto source = ValueStream<int>::seeded(2);
+  auto mapped = source.map([](const int& v) { return v * 10; });
+  std::vector<int> mappedSeen;
+  auto sub2 = mapped.listen([&](const int& v) { mappedSeen.push_back(v); });
+  source.add(3);
+  EXPECT_EQ(mappedSeen, (std::vector<int>{20, 30}));
+}
