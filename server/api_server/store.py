@@ -7,6 +7,11 @@ import threading
 from .settings import write_private_json
 
 
+# Data the API only reads; taken from the seed at every start, so a state file
+# picks up this run's local node servers.
+CATALOGS = ("regions", "nodes", "plans", "channels", "bulletins")
+
+
 class Store:
     def __init__(self, seed_fn, path: str = ""):
         self.lock = threading.RLock()
@@ -25,6 +30,9 @@ class Store:
         if not isinstance(data, dict) or data.get("version") != 1:
             raise ValueError(f"{self.path}: not a state file of this server")
         self._saved_text = json.dumps(data, ensure_ascii=False, sort_keys=True)
+        fresh = self._seed_fn()
+        for key in CATALOGS:
+            data[key] = fresh[key]
         return data
 
     def _reset_volatile(self) -> None:

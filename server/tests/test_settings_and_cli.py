@@ -90,11 +90,16 @@ class CommandLineTest(unittest.TestCase):
                 self.assertIsInstance(client.get("/api/region_list").raw_data, list)
             finally:
                 self._stop(proc)
-            proc, port = self._start(d)
+            nodes = json.dumps([{"type": "shadowsocks", "port": 18999, "password": "p2"}])
+            proc, port = self._start(d, "--local-nodes", nodes)
             try:
                 client.url = f"http://127.0.0.1:{port}"
                 a = client.get("/api/get_userinfo")
                 self.assertEqual((a.status, a.data["user"]["id"]), (200, uid))
+                # The nodes follow this run's local servers, not the stored ones.
+                node = client.get("/api/auto_node_list").data[0]
+                self.assertEqual(client.post("/api/start_connect", {"id": node["id"]})
+                                 .data["conn_port"], 18999)
             finally:
                 self._stop(proc)
 
