@@ -1,22 +1,11 @@
 #include "proxy_core/core/logger/logger.h"
 
-#include <QDebug>
+#include <chrono>
 
+#include "proxy_core/core/logger/log_root.h"
 #include "runtime/error_text.h"
 
 namespace proxy_core {
-
-QString logLevelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::All: return QStringLiteral("All");
-    case LogLevel::Debug: return QStringLiteral("Debug");
-    case LogLevel::Info: return QStringLiteral("Info");
-    case LogLevel::Warning: return QStringLiteral("Warning");
-    case LogLevel::Error: return QStringLiteral("Error");
-    case LogLevel::Off: return QStringLiteral("Off");
-  }
-  return {};
-}
 
 Logger& Logger::bootstrap() {
   static Logger l(QStringLiteral("bootstrap"));
@@ -32,14 +21,13 @@ Logger& Logger::preferences() {
 }
 
 void Logger::error(const QString& message, std::exception_ptr error, const std::optional<QString>& stackTrace) const {
-  log(LogLevel::Error, message, rt::describeError(error), stackTrace);
+  log(LogLevel::Error, message, error ? std::optional<QString>(rt::describeError(error)) : std::nullopt, stackTrace);
 }
 
-// Provisional printer until the logger controller lands.
 void Logger::log(LogLevel level, const QString& message, const std::optional<QString>& error,
                  const std::optional<QString>& stackTrace) const {
-  qDebug().noquote() << "[" + logLevelName(level).toUpper() + "] [" + name_ + "] " + message
-                     << (error ? *error : QString()) << (stackTrace ? *stackTrace : QString());
+  if (!LogRoot::isEnabled(level)) return;
+  LogRoot::print(LogRecord{level, message, name_, std::chrono::system_clock::now(), error, stackTrace});
 }
 
 }  // namespace proxy_core

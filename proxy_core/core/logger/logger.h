@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "proxy_core/core/logger/log_level.h"
+#include "proxy_core/core/logger/toolkit_error_report.h"
 
 namespace proxy_core {
 
@@ -37,6 +38,14 @@ class Logger {
 
   void log(LogLevel level, const QString& message, const std::optional<QString>& error = std::nullopt,
            const std::optional<QString>& stackTrace = std::nullopt) const;
+
+  // The two error hooks; both log through app() at error level.
+  static void logUiError(const ToolkitErrorReport& report);
+  // Uncaught errors of tasks nobody awaits; answers true (handled).
+  static bool logPlatformError(std::exception_ptr error, const QString& stackTrace);
+  // Qt warnings and criticals go to logUiError, uncaught task errors to
+  // logPlatformError.
+  static void installErrorHooks();
 
  private:
   QString name_;

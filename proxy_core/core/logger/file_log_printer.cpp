@@ -1,0 +1,38 @@
+#include "proxy_core/core/logger/file_log_printer.h"
+
+#include <QFile>
+#include <spdlog/sinks/basic_file_sink.h>
+
+#include "proxy_core/core/logger/log_time_text.h"
+#include "proxy_core/core/logger/spdlog_output.h"
+
+namespace proxy_core {
+
+FileLogPrinter::FileLogPrinter(QString path) : path_(std::move(path)) {}
+
+FileLogPrinter::~FileLogPrinter() = default;
+
+QStringList FileLogPrinter::format(const LogRecord& record) {
+  QStringList lines{logTimeText(record.time) + QStringLiteral(" - [") + logLevelName(record.level).left(1) +
+                    QStringLiteral("] ") + record.loggerName + QStringLiteral(": ") + record.message};
+  if (record.error) lines << *record.error;
+  if (record.stackTrace) lines << *record.stackTrace;
+  return lines;
+}
+
+void FileLogPrinter::print(const LogRecord& record) {
+  if (!openTried_) {
+    openTried_ = true;
+    try {
+      // Truncates, then appends: spdlog reopens the file in append mode.
+      auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(QFile::encodeName(path_).toStdString(), true);
+      out_ = makeRawOutput("app.log", std::move(sink));
+    } catch (const std::exception&) {
+      // A file that cannot be opened loses its lines; the console still prints.
+    }
+  }
+  if (!out_) return;
+  for (const auto& line : format(record)) writeRaw(*out_, line);
+}
+
+}  // namespace proxy_core
