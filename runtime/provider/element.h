@@ -122,6 +122,7 @@ class Element : public ElementBase {
     error_ = nullptr;
     std::optional<S> previous = std::exchange(state_, std::move(next));
     if (established) notify(previous ? &*previous : nullptr);
+    resumeWaiters();
   }
   void setBuildError(std::exception_ptr e) { error_ = e; }
 

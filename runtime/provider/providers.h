@@ -10,11 +10,24 @@
 
 namespace rt {
 
-// A value computed from other providers.
+namespace detail {
+template <class T>
+struct AsyncValueOf {
+  using type = void;
+};
+template <class T>
+struct AsyncValueOf<AsyncValue<T>> {
+  using type = T;
+};
+}  // namespace detail
+
+// A value computed from other providers. When the value is an AsyncValue<U>
+// (a state derived from asynchronous providers), future() awaits it too.
 template <class T>
 class Provider : public ProviderBase {
  public:
   using State = T;
+  using Value = typename detail::AsyncValueOf<T>::type;
   using ElementType = detail::ValueElement<T>;
   using Builder = typename ElementType::Builder;
 

@@ -219,3 +219,28 @@ TEST_F(ProviderContainerTest, StreamNotifierFollowsItsStream) {
   EXPECT_EQ(c.read(tickerProvider).errorText(), QStringLiteral("boom"));
   EXPECT_EQ(*c.read(tickerProvider).valueOrNull(), 3);
 }
+
+namespace {
+const Provider<AsyncValue<bool>> derivedRunningProvider("derivedRunningProvider", [](Ref& ref) -> AsyncValue<bool> {
+  const auto ticks = ref.watch(tickerProvider);
+  if (ticks.isLoading()) return AsyncValue<bool>::loading();
+  if (ticks.hasError()) return AsyncValue<bool>::data(false);
+  return AsyncValue<bool>::data(*ticks.valueOrNull() > 0);
+});
+}  // namespace
+
+TEST_F(ProviderContainerTest, DerivedAsyncValueNotifiesOnlyWhenItChangesAndCanBeAwaited) {
+  ProviderContainer c({}, &clock);
+  std::vector<bool> seen;
+  auto sub = c.listen(derivedRunningProvider, [&](const AsyncValue<bool>*, const AsyncValue<bool>& v) {
+    if (v.hasData()) seen.push_back(*v.valueOrNull());
+  });
+  bool awaited = false;
+  auto task = [](ProviderContainer& c, bool& out) -> Task<void> { out = co_await c.future(derivedRunningProvider); };
+  auto t = task(c, awaited);
+  c.notifier(tickerProvider)->stream.add(1);
+  EXPECT_TRUE(awaited);
+  c.notifier(tickerProvider)->stream.add(2);  // still true: no notification
+  c.notifier(tickerProvider)->stream.add(0);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
