@@ -140,6 +140,25 @@ class ValueStream {
   };
   explicit ValueStream(std::shared_ptr<State> s) : s_(std::move(s)) {}
 
+ public:
+  // A handle that does not keep the stream alive, for hooks that refer to
+  // their own stream (a strong copy there would never be freed).
+  class Weak {
+   public:
+    std::optional<ValueStream> lock() const {
+      if (auto s = s_.lock()) return ValueStream(std::move(s));
+      return std::nullopt;
+    }
+
+   private:
+    friend class ValueStream;
+    explicit Weak(std::weak_ptr<State> s) : s_(std::move(s)) {}
+    std::weak_ptr<State> s_;
+  };
+  Weak weak() const { return Weak(s_); }
+
+ private:
+
   template <class Fn>
   void dispatch(Fn fn) {
     auto keep = s_;

@@ -102,6 +102,11 @@ class StreamNotifier : public NotifierBase {
   virtual ValueStream<T> build() = 0;
 
   const AsyncValue<T>& state() const { return element().readState(); }
+  // The state without building; null while the first build runs.
+  const AsyncValue<T>* peekState() const {
+    const auto& s = element().peekState();
+    return s ? &*s : nullptr;
+  }
   void setState(AsyncValue<T> value) {
     element().setState(std::move(value));
     element().resumeWaiters();
