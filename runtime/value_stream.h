@@ -74,7 +74,6 @@ class ValueStream {
     // A joining listener counts for the hooks but gets no events until its
     // replay, so a seed that the first-listener hook adds arrives only once.
     s_->listeners.emplace(id, Listener{std::move(onValue), std::move(onError), std::move(onDone), true});
-    std::weak_ptr<State> weak = s_;
     if (s_->listeners.size() == 1 && s_->onFirst) s_->onFirst();
     if (s_->listeners.contains(id)) s_->listeners.at(id).joining = false;
     // Replay after the first-listener hook, which may itself add the seed.
@@ -87,9 +86,10 @@ class ValueStream {
         l.onError(std::get<std::exception_ptr>(latest));
       }
     }
-    return Subscription([weak, id] {
-      auto s = weak.lock();
-      if (!s || !s->listeners.erase(id)) return;
+    // The handle keeps the stream alive: a provider keeps only the
+    // subscription, and a mapped stream must go on delivering to it.
+    return Subscription([s = s_, id] {
+      if (!s->listeners.erase(id)) return;
       if (s->listeners.empty() && s->onLast) s->onLast();
     });
   }

@@ -55,6 +55,21 @@ TEST(ValueStreamTest, MappedStreamSubscribesOnlyWhileListened) {
   EXPECT_EQ(seen, (std::vector<int>{40}));
 }
 
+TEST(ValueStreamTest, MappedStreamDeliversWhileOnlyItsSubscriptionIsKept) {
+  // Provider elements keep the subscription, not the stream handle.
+  ValueStream<int> s;
+  std::vector<int> seen;
+  Subscription sub;
+  {
+    auto mapped = s.map([](const int& v) { return v * 2; });
+    sub = mapped.listen([&](const int& v) { seen.push_back(v); });
+  }
+  s.add(21);
+  EXPECT_EQ(seen, (std::vector<int>{42}));
+  sub.cancel();
+  EXPECT_EQ(s.listenerCount(), 0u);
+}
+
 TEST(ValueStreamTest, SeedAddedByTheFirstListenerHookArrivesOnce) {
   ValueStream<int> s;
   s.setHooks([&] { s.add(7); }, [] {});
@@ -69,4 +84,14 @@ TEST(ValueStreamTest, SeedAddedByTheFirstListenerHookArrivesOnce) {
   auto sub2 = mapped.listen([&](const int& v) { mappedSeen.push_back(v); });
   source.add(3);
   EXPECT_EQ(mappedSeen, (std::vector<int>{20, 30}));
+}
+
+TEST(ValueStreamTest, WeakHandleDoesNotKeepTheStreamAlive) {
+  auto s = std::make_unique<ValueStream<int>>();
+  auto weak = s->weak();
+  ASSERT_TRUE(weak.lock().has_value());
+  weak.lock()->add(4);
+  EXPECT_EQ(s->latest(), 4);
+  s.reset();
+  EXPECT_FALSE(weak.lock().has_value());
 }
