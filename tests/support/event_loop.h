@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <exception>
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 #include <qcoro/qcorotask.h>
 
@@ -27,10 +30,39 @@ inline void drainEvents() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Runs a task to completion on the current thread's loop.
+namespace detail {
+template <class T>
+QCoro::Task<std::optional<T>> catching(QCoro::Task<T> task, std::exception_ptr* error) {
+  try {
+    co_return co_await std::move(task);
+  } catch (...) {
+    *error = std::current_exception();
+    co_return std::nullopt;
+  }
+}
+inline QCoro::Task<bool> catchingVoid(QCoro::Task<void> task, std::exception_ptr* error) {
+  try {
+    co_await std::move(task);
+  } catch (...) {
+    *error = std::current_exception();
+  }
+  co_return true;
+}
+}  // namespace detail
+
+// Runs a task to completion on the current thread's loop; its exception is
+// rethrown here (QCoro::waitFor alone never returns when the task throws).
 template <class T>
 T await(QCoro::Task<T>&& task) {
-  return QCoro::waitFor(std::move(task));
+  std::exception_ptr error;
+  if constexpr (std::is_void_v<T>) {
+    QCoro::waitFor(detail::catchingVoid(std::move(task), &error));
+    if (error) std::rethrow_exception(error);
+  } else {
+    auto result = QCoro::waitFor(detail::catching<T>(std::move(task), &error));
+    if (error) std::rethrow_exception(error);
+    return std::move(*result);
+  }
 }
 
 }  // namespace testing_support

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "proxy_core/core/preferences/preferences.h"
+#include "proxy_core/core/preferences/preferences_notifier.h"
+#include "support/event_loop.h"
+#include "support/log_capture.h"
+
+using namespace proxy_core;
+using testing_support::await;
+
+namespace {
+
+const auto portPreference = PreferencesNotifier<qint64>::create(
+    QStringLiteral("test-port"), 1000, {.validator = [](const qint64& v) { return v > 0 && v < 65536; }});
+
+struct PreferencesNotifierTest : ::testing::Test {
+  void open(std::map<QString, QVariant> values = {}) {
+    store = SharedPreferences::inMemory(std::move(values));
+    container = std::make_unique<rt::ProviderContainer>(
+        std::vector<rt::Override>{sharedPreferencesProvider.overrideWithValue(store)});
+    await(container->future(sharedPreferencesProvider));
+  }
+  std::shared_ptr<SharedPreferences> store;
+  std::unique_ptr<rt::ProviderContainer> container;
+};
+
+TEST_F(PreferencesNotifierTest, StateStartsAsTheStoredValue) {
+  open({{"test-port", QVariant(qint64(8080))}});
+  EXPECT_EQ(container->read(portPreference), 8080);
+}
+
+TEST_F(PreferencesNotifierTest, AcceptedUpdateChangesStoreAndStateAndTellsWatchers) {
+  open();
+  std::vector<qint64> seen;
+  auto sub = container->listen(portPreference, [&](const qint64*, const qint64& v) { seen.push_back(v); });
+  await(container->notifier(portPreference)->update(2000));
+  EXPECT_EQ(container->read(portPreference), 2000);
+  EXPECT_EQ(store->getInt("test-port"), 2000);
+  EXPECT_EQ(seen, std::vector<qint64>{2000});
+}
+
+TEST_F(PreferencesNotifierTest, RejectedUpdateLeavesStoreAndStateAlone) {
+  open({{"test-port", QVariant(qint64(8080))}});
+  testing_support::LogCapture log;
+  std::vector<qint64> seen;
+  auto sub = container->listen(portPreference, [&](const qint64*, const qint64& v) { seen.push_back(v); });
+  await(container->notifier(portPreference)->update(70000));
+  EXPECT_EQ(container->read(portPreference), 8080);
+  EXPECT_EQ(store->getInt("test-port"), 8080);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(log.contains("invalid value [70000] for preference [test-port](qint64)"));
+}
+
+TEST_F(PreferencesNotifierTest, StoreRefusingTheWriteLeavesTheState) {
+  struct RefusingStore : SharedPreferences {
+    QVariant get(const QString&) const override { return {}; }
+    std::optional<QString> getString(const QString&) const override { return {}; }
+    std::optional<bool> getBool(const QString&) const override { return {}; }
+    std::optional<qint64> getInt(const QString&) const override { return {}; }
+    std::optional<double> getDouble(const QString&) const override { return {}; }
+    std::optional<QStringList> getStringList(const QString&) const override { return {}; }
+    bool containsKey(const QString&) const override { return false; }
+    QStringList keys() const override { return {}; }
+    bool setString(const QString&, const QString&) override { return false; }
+    bool setBool(const QString&, bool) override { return false; }
+    bool setInt(const QString&, qint64) override { return false; }
+    bool setDouble(const QString&, double) override { return false; }
+    bool setStringList(const QString&, const QStringList&) override { return false; }
+    bool remove(const QString&) override { return false; }
+    bool clear() override { return false; }
+  };
+  container = std::make_unique<rt::ProviderContainer>(std::vector<rt::Override>{
+      sharedPreferencesProvider.overrideWithValue(std::make_shared<RefusingStore>())});
+  await(container->future(sharedPreferencesProvider));
+  await(container->notifier(portPreference)->update(2000));
+  EXPECT_EQ(container->read(portPreference), 1000);
+}
+
+TEST_F(PreferencesNotifierTest, GeneralKeysAndTheirDefaults) {
+  open();
+  EXPECT_FALSE(container->read(Preferences::silentStart));
+  EXPECT_TRUE(container->read(Preferences::disableMemoryLimit));
+  EXPECT_FALSE(container->read(Preferences::startedByUser));
+  EXPECT_TRUE(container->read(Preferences::markNewProfileActive));
+  await(container->notifier(Preferences::startedByUser)->update(true));
+  EXPECT_EQ(store->getBool("started_by_user"), true);
+}
+
+}  // namespace
