@@ -59,7 +59,7 @@ TEST(ValueStreamTest, MappedStreamDeliversWhileOnlyItsSubscriptionIsKept) {
   // Provider elements keep the subscription, not the stream handle.
   ValueStream<int> s;
   std::vector<int> seen;
-  Subscription sub;
+  rt::Subscription sub;
   {
     auto mapped = s.map([](const int& v) { return v * 2; });
     sub = mapped.listen([&](const int& v) { seen.push_back(v); });
