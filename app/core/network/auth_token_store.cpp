@@ -1,0 +1,47 @@
+#include "app/core/network/auth_token_store.h"
+
+#include "app/core/network/unauthorized_hook.h"
+#include "proxy_core/core/preferences/shared_preferences.h"
+#include "proxy_core/core/secure_storage/credential_store.h"
+
+namespace app {
+
+namespace {
+const QString kTokenKey = QString::fromLatin1(AuthTokenStore::kKey);
+}
+
+bool AuthTokenStore::storeAvailable() const { return store_ && store_->available(); }
+
+rt::Task<void> AuthTokenStore::load() {
+  if (storeAvailable()) {
+    auto stored = co_await store_->read(kTokenKey);
+    if (stored && !stored->isEmpty()) token_ = *stored;
+  }
+  if (!prefs_) co_return;
+  auto legacy = prefs_->getString(kTokenKey);
+  if (!legacy) co_return;
+  bool moved = true;
+  if (token_.isEmpty() && !legacy->isEmpty()) {
+    token_ = *legacy;
+    if (storeAvailable()) moved = co_await store_->write(kTokenKey, token_);
+  }
+  if (moved) prefs_->remove(kTokenKey);
+}
+
+rt::Task<bool> AuthTokenStore::save(QString token) {
+  token_ = token;
+  if (!token.isEmpty()) unauthorizedHandled = false;
+  if (prefs_ && prefs_->containsKey(kTokenKey)) prefs_->remove(kTokenKey);
+  if (!storeAvailable()) co_return true;
+  co_return co_await store_->write(kTokenKey, token);
+}
+
+rt::Task<bool> AuthTokenStore::remove() {
+  token_.clear();
+  bool ok = true;
+  if (prefs_ && prefs_->containsKey(kTokenKey)) ok = prefs_->remove(kTokenKey);
+  if (storeAvailable()) ok = (co_await store_->remove(kTokenKey)) && ok;
+  co_return ok;
+}
+
+}  // namespace app

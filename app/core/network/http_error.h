@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "app/core/network/http_answer.h"
+
+namespace app {
+
+// A failure of the HTTP client: no answer at all, or an answer whose status
+// lies outside 200..299 (then `answer` holds it).
+struct HttpError {
+  enum class Kind { connectionTimeout, receiveTimeout, badResponse, cancelled, connectionError, unknown };
+
+  RequestOptions request;
+  Kind kind = Kind::unknown;
+  QString message;
+  std::optional<HttpAnswer> answer;
+};
+
+}  // namespace app

@@ -1,0 +1,9 @@
+#include "app/core/network/unauthorized_hook.h"
+
+namespace app {
+
+UnauthorizedHook onUnauthorized;
+bool unauthorizedHandled = false;
+RouteNavigator unauthorizedNavigator;
+
+}  // namespace app

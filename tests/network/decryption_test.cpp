@@ -1,0 +1,88 @@
+#include "network/dio_client_fixture.h"
+#include "network/log_capture.h"
+#include "network/test_cipher.h"
+
+using namespace network_test;
+using nlohmann::json;
+using testing_support::FixtureReply;
+
+namespace {
+
+QByteArray envelopeWithData(const QString& dataText) {
+  return json{{"code", 0}, {"msg", "ok"}, {"data", dataText.toStdString()}}.dump().c_str();
+}
+
+}  // namespace
+
+using Decryption = DioClientFixture;
+
+TEST_F(Decryption, EncryptedDataReachesTheCallerDecoded) {
+  setUpClient();
+  const QString listCipher = encryptForTest(R"([{"id":1},{"id":2}])", kSecret);
+  const QString badBase64 = QStringLiteral("%%not-base64%%");
+  const QString notUtf8 = encryptForTest(QByteArray("\xc3\x28\xff", 3), kSecret);
+  FixtureReply textBody = FixtureReply::json(200, envelopeWithData(encryptForTest(R"({"a":1})", kSecret)));
+  textBody.contentType = "text/plain";
+
+  const struct {
+    const char* name;
+    FixtureReply reply;
+    json expected;
+    const char* line;
+  } cases[] = {
+      {"list stays a list", FixtureReply::json(200, envelopeWithData(listCipher)),
+       json::array({{{"id", 1}}, {{"id", 2}}}), nullptr},
+      {"plain text that is not JSON", FixtureReply::json(200, envelopeWithData(encryptForTest("你好", kSecret))),
+       json("你好"), "解密后的数据不是有效的 JSON，直接使用字符串。"},
+      {"not base64: unchanged", FixtureReply::json(200, envelopeWithData(badBase64)), json(badBase64.toStdString()),
+       "解密或数据处理过程中出错：invalid base64 text"},
+      {"not UTF-8: unchanged, never broken text", FixtureReply::json(200, envelopeWithData(notUtf8)),
+       json(notUtf8.toStdString()), "解密或数据处理过程中出错：decrypted data is not valid UTF-8"},
+      {"text body becomes an object", textBody, json{{"a", 1}}, nullptr},
+      {"data that is no text", FixtureReply::json(200, R"({"code":0,"data":{"a":1}})"), json{{"a", 1}},
+       "data 字段不是字符串类型，无需解密。"},
+  };
+  for (const auto& c : cases) {
+    server.setReply(c.reply);
+    LogCapture log;
+    const auto r = get(QStringLiteral("/api/region_list"));
+    EXPECT_EQ(r.errorCode, 0) << c.name;
+    EXPECT_EQ(r.data, c.expected) << c.name;
+    if (c.line) EXPECT_TRUE(log.lines().contains(QString::fromUtf8(c.line))) << c.name << "\n" << log.all().toStdString();
+  }
+}
+
+TEST_F(Decryption, OnlyPlainTwoHundredObjectsAreDecrypted) {
+  setUpClient();
+  const QString cipher = encryptForTest(R"({"a":1})", kSecret);
+  {
+    LogCapture log;
+    server.setReply(FixtureReply::json(200, R"([1,2])"));
+    EXPECT_EQ(get(QStringLiteral("/api/x")).data, json::array({1, 2}));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("响应体不是有效的 JSON 格式，停止执行解密。")));
+  }
+  {
+    LogCapture log;
+    server.setReply(FixtureReply::json(200, R"({"code":0})"));
+    EXPECT_EQ(get(QStringLiteral("/api/x")).data, (json{{"code", 0}}));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("响应体中不包含 data 字段，停止执行解密。")));
+  }
+  {
+    LogCapture log;
+    FixtureReply created = FixtureReply::json(201, envelopeWithData(cipher));
+    created.reason = "Created";
+    server.setReply(created);
+    EXPECT_EQ(get(QStringLiteral("/api/x")).msg, QStringLiteral("ok"));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("201 响应状态码不是 200，停止执行解密。")));
+  }
+  {
+    // Error bodies are never decrypted; their code and message still count.
+    LogCapture log;
+    server.setReply(FixtureReply::json(400, json{{"code", 40002}, {"msg", "坏"}, {"data", cipher.toStdString()}}.dump().c_str()));
+    const auto r = get(QStringLiteral("/api/x"));
+    EXPECT_EQ(r.errorCode, 40002);
+    EXPECT_EQ(r.msg, QStringLiteral("坏"));
+    EXPECT_FALSE(r.data.has_value());
+    EXPECT_FALSE(log.all().contains(QStringLiteral("解密")));
+  }
+}
