@@ -1,0 +1,350 @@
+#include "base/json_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+class json_parser {
+ public:
+  explicit json_parser(std::string_view t) : t_(t) {}
+
+  json_value run() {
+    skip_ws();
+    json_value v = value(0);
+    skip_ws();
+    if (p_ != t_.size()) fail("unexpected text after the document");
+    return v;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& why) const {
+    std::size_t line = 1, col = 1;
+    for (std::size_t i = 0; i < p_ && i < t_.size(); ++i) {
+      if (t_[i] == '\n') {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    throw json_error("line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + why);
+  }
+
+  void skip_ws() {
+    while (p_ < t_.size() && (t_[p_] == ' ' || t_[p_] == '\t' || t_[p_] == '\n' || t_[p_] == '\r')) ++p_;
+  }
+
+  json_value value(int depth) {
+    if (depth > 200) fail("nesting too deep");
+    if (p_ >= t_.size()) fail("unexpected end of text");
+    char c = t_[p_];
+    if (c == '{') return object(depth);
+    if (c == '[') return array(depth);
+    if (c == '"') return json_value(string());
+    if (c == '-' || (c >= '0' && c <= '9')) return number();
+    if (t_.substr(p_, 4) == "true") {
+      p_ += 4;
+      return json_value(true);
+    }
+    if (t_.substr(p_, 5) == "false") {
+      p_ += 5;
+      return json_value(false);
+    }
+    if (t_.substr(p_, 4) == "null") {
+      p_ += 4;
+      return json_value(nullptr);
+    }
+    fail(std::string("unexpected character '") + c + "'");
+  }
+
+  json_value object(int depth) {
+    ++p_;
+    json_value::object_t members;
+    skip_ws();
+    if (p_ < t_.size() && t_[p_] == '}') {
+      ++p_;
+      return json_value(std::move(members));
+    }
+    for (;;) {
+      skip_ws();
+      if (p_ >= t_.size() || t_[p_] != '"') fail("expected a member name");
+      std::string key = string();
+      for (const auto& m : members)
+        if (m.first == key) fail("duplicate member \"" + key + "\"");
+      skip_ws();
+      if (p_ >= t_.size() || t_[p_] != ':') fail("expected ':'");
+      ++p_;
+      skip_ws();
+      json_value v = value(depth + 1);
+      members.emplace_back(std::move(key), std::move(v));
+      skip_ws();
+      if (p_ < t_.size() && t_[p_] == ',') {
+        ++p_;
+        continue;
+      }
+      if (p_ < t_.size() && t_[p_] == '}') {
+        ++p_;
+        return json_value(std::move(members));
+      }
+      fail("expected ',' or '}'");
+    }
+  }
+
+  json_value array(int depth) {
+    ++p_;
+    json_value::array_t items;
+    skip_ws();
+    if (p_ < t_.size() && t_[p_] == ']') {
+      ++p_;
+      return json_value(std::move(items));
+    }
+    for (;;) {
+      skip_ws();
+      items.push_back(value(depth + 1));
+      skip_ws();
+      if (p_ < t_.size() && t_[p_] == ',') {
+        ++p_;
+        continue;
+      }
+      if (p_ < t_.size() && t_[p_] == ']') {
+        ++p_;
+        return json_value(std::move(items));
+      }
+      fail("expected ',' or ']'");
+    }
+  }
+
+  static void put_utf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  std::uint32_t hex4() {
+    if (p_ + 4 > t_.size()) fail("short \\u escape");
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+      char c = t_[p_++];
+      v <<= 4;
+      if (c >= '0' && c <= '9') v |= c - '0';
+      else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') v |= c - 'A' + 10;
+      else fail("bad \\u escape");
+    }
+    return v;
+  }
+
+  std::string string() {
+    ++p_;
+    std::string out;
+    for (;;) {
+      if (p_ >= t_.size()) fail("unterminated string");
+      char c = t_[p_++];
+      if (c == '"') return out;
+      if (static_cast<unsigned char>(c) < 0x20) fail("control character in string");
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (p_ >= t_.size()) fail("unterminated string");
+      char e = t_[p_++];
+      switch (e) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          std::uint32_t cp = hex4();
+          if (cp >= 0xD800 && cp < 0xDC00) {
+            if (p_ + 2 <= t_.size() && t_[p_] == '\\' && t_[p_ + 1] == 'u') {
+              p_ += 2;
+              std::uint32_t lo = hex4();
+              if (lo < 0xDC00 || lo > 0xDFFF) fail("bad surrogate pair");
+              cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+            } else {
+              fail("lone surrogate");
+            }
+          }
+          put_utf8(out, cp);
+          break;
+        }
+        default: fail(std::string("bad escape '\\") + e + "'");
+      }
+    }
+  }
+
+  json_value number() {
+    std::size_t start = p_;
+    bool integral = true;
+    if (t_[p_] == '-') ++p_;
+    if (p_ >= t_.size() || !(t_[p_] >= '0' && t_[p_] <= '9')) fail("bad number");
+    if (t_[p_] == '0') {
+      ++p_;
+    } else {
+      while (p_ < t_.size() && t_[p_] >= '0' && t_[p_] <= '9') ++p_;
+    }
+    if (p_ < t_.size() && t_[p_] == '.') {
+      integral = false;
+      ++p_;
+      if (p_ >= t_.size() || !(t_[p_] >= '0' && t_[p_] <= '9')) fail("bad number");
+      while (p_ < t_.size() && t_[p_] >= '0' && t_[p_] <= '9') ++p_;
+    }
+    if (p_ < t_.size() && (t_[p_] == 'e' || t_[p_] == 'E')) {
+      integral = false;
+      ++p_;
+      if (p_ < t_.size() && (t_[p_] == '+' || t_[p_] == '-')) ++p_;
+      if (p_ >= t_.size() || !(t_[p_] >= '0' && t_[p_] <= '9')) fail("bad number");
+      while (p_ < t_.size() && t_[p_] >= '0' && t_[p_] <= '9') ++p_;
+    }
+    std::string_view s = t_.substr(start, p_ - start);
+    if (integral) {
+      std::int64_t v = 0;
+      auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return json_value(v);
+    }
+    std::string copy(s);
+    return json_value(std::strtod(copy.c_str(), nullptr));
+  }
+
+  std::string_view t_;
+  std::size_t p_ = 0;
+};
+
+void newline(std::string& out, int indent, int depth) {
+  if (indent < 0) return;
+  out += '\n';
+  out.append(static_cast<std::size_t>(indent * depth), ' ');
+}
+
+}  // namespace
+
+json_value::json_value(double v) : kind_(kind::number), num_(v) {
+  if (std::isfinite(v) && std::floor(v) == v && std::fabs(v) < 9.0e15) {
+    integral_ = true;
+    int_ = static_cast<std::int64_t>(v);
+  }
+}
+
+json_value json_value::parse(std::string_view text) { return json_parser(text).run(); }
+
+const json_value* json_value::find(std::string_view key) const {
+  if (kind_ != kind::object) return nullptr;
+  for (const auto& m : obj_)
+    if (m.first == key) return &m.second;
+  return nullptr;
+}
+
+void json_value::set(std::string key, json_value v) {
+  for (auto& m : obj_) {
+    if (m.first == key) {
+      m.second = std::move(v);
+      return;
+    }
+  }
+  obj_.emplace_back(std::move(key), std::move(v));
+}
+
+const char* json_value::kind_name(kind k) {
+  switch (k) {
+    case kind::null: return "null";
+    case kind::boolean: return "a boolean";
+    case kind::number: return "a number";
+    case kind::string: return "a string";
+    case kind::array: return "an array";
+    case kind::object: return "an object";
+  }
+  return "?";
+}
+
+void append_json_string(std::string& out, std::string_view s) {
+  out += '"';
+  for (char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          out += buf;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+std::string json_value::dump(int indent) const {
+  std::string out;
+  dump_to(out, indent, 0);
+  return out;
+}
+
+void json_value::dump_to(std::string& out, int indent, int depth) const {
+  switch (kind_) {
+    case kind::null: out += "null"; break;
+    case kind::boolean: out += bool_ ? "true" : "false"; break;
+    case kind::number:
+      if (integral_) {
+        out += std::to_string(int_);
+      } else if (std::isfinite(num_)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.17g", num_);
+        out += buf;
+      } else {
+        out += "null";
+      }
+      break;
+    case kind::string: append_json_string(out, str_); break;
+    case kind::array:
+      out += '[';
+      for (std::size_t i = 0; i < arr_.size(); ++i) {
+        if (i) out += ',';
+        newline(out, indent, depth + 1);
+        arr_[i].dump_to(out, indent, depth + 1);
+      }
+      if (!arr_.empty()) newline(out, indent, depth);
+      out += ']';
+      break;
+    case kind::object:
+      out += '{';
+      for (std::size_t i = 0; i < obj_.size(); ++i) {
+        if (i) out += ',';
+        newline(out, indent, depth + 1);
+        append_json_string(out, obj_[i].first);
+        out += indent < 0 ? ":" : ": ";
+        obj_[i].second.dump_to(out, indent, depth + 1);
+      }
+      if (!obj_.empty()) newline(out, indent, depth);
+      out += '}';
+      break;
+  }
+}
+
+}  // namespace engine
