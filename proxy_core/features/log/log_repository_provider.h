@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "proxy_core/features/log/log_path_resolver.h"
+#include "proxy_core/features/log/log_repository.h"
+#include "runtime/provider/provider.h"
+
+namespace proxy_core {
+
+namespace detail {
+rt::Task<std::shared_ptr<LogRepository>> buildLogRepository(LogPathResolver paths);
+}
+
+// The log repository once its files are emptied; fails with the LogFailure
+// of init. The engine service is meant to be built before it (start-up wires
+// that order).
+inline const rt::FutureProvider<std::shared_ptr<LogRepository>> logRepositoryProvider(
+    "logRepositoryProvider",
+    [](rt::Ref& ref) { return detail::buildLogRepository(ref.watch(logPathResolverProvider)); });
+
+}  // namespace proxy_core
