@@ -1,0 +1,27 @@
+#include "host/runner/main_window.h"
+
+#include <QtGlobal>
+
+#include "embedding/view_controller.h"
+#include "host/runner/register_generated_plugins.h"
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  // The window as the application first lays it out; the app code's window
+  // controller sets its final size and options.
+  setWindowTitle(QStringLiteral("青隼"));
+  resize(395, 740);
+}
+
+bool MainWindow::awakeFromNib() {
+  auto* controller = new embedding::ViewController;
+  // Taking new content may resize the window; it keeps the frame it was given.
+  const QRect frame = geometry();
+  setCentralWidget(controller);
+  setGeometry(frame);
+  RegisterGeneratedPlugins(controller);
+  if (auto started = controller->runApp(); !started) {
+    qCritical().noquote() << "cannot start the app:" << started.error();
+    return false;
+  }
+  return true;
+}
