@@ -53,11 +53,14 @@ class Database {
   template <class T>
   rt::ValueStream<T> watch(const QString& table, std::function<T()> query) {
     rt::ValueStream<T> stream;
-    auto run = [stream, query]() mutable {
+    // Weak, so the stream's own hooks do not keep the stream alive.
+    auto run = [weakStream = stream.weak(), query] {
+      auto s = weakStream.lock();
+      if (!s) return;
       try {
-        stream.add(query());
+        s->add(query());
       } catch (...) {
-        stream.addError(std::current_exception());
+        s->addError(std::current_exception());
       }
     };
     std::weak_ptr<Watchers> weak = watchers_;
