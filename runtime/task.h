@@ -47,24 +47,30 @@ template <class Fn>
 auto runOnWorker(Fn fn) -> Task<std::invoke_result_t<Fn>> {
   using R = std::invoke_result_t<Fn>;
   if constexpr (std::is_void_v<R>) {
-    std::exception_ptr error = co_await QtConcurrent::run([fn = std::move(fn)]() mutable -> std::exception_ptr {
+    // Job and future are named: g++ 12 destroys a temporary of a co_await
+    // expression twice, which frees the callable's captures twice.
+    auto job = [fn = std::move(fn)]() mutable -> std::exception_ptr {
       try {
         fn();
         return nullptr;
       } catch (...) {
         return std::current_exception();
       }
-    });
+    };
+    auto future = QtConcurrent::run(std::move(job));
+    std::exception_ptr error = co_await future;
     if (error) std::rethrow_exception(error);
   } else {
     using Result = std::pair<std::optional<R>, std::exception_ptr>;
-    Result r = co_await QtConcurrent::run([fn = std::move(fn)]() mutable -> Result {
+    auto job = [fn = std::move(fn)]() mutable -> Result {
       try {
         return {std::optional<R>(fn()), nullptr};
       } catch (...) {
         return {std::nullopt, std::current_exception()};
       }
-    });
+    };
+    auto future = QtConcurrent::run(std::move(job));
+    Result r = co_await future;
     if (r.second) std::rethrow_exception(r.second);
     co_return std::move(*r.first);
   }
