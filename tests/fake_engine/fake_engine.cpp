@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct State {
   std::map<std::string, std::vector<std::pair<int, std::string>>> posts;
   std::deque<std::string> returned;  // keeps answers alive: the caller never frees them
   std::string callsText;
+  unsigned long long lastThread = 0;
 };
 
 State& state() {
@@ -47,6 +49,7 @@ char* answer(const std::string& entry, const std::string& line, const std::strin
   State& s = state();
   std::lock_guard lock(s.mutex);
   s.calls.push_back(line);
+  s.lastThread = std::hash<std::thread::id>{}(std::this_thread::get_id());
   for (const auto& [target, msg] : s.posts[entry]) {
     const auto group = s.commandPorts.find(13);
     postLocked(s, target == FAKE_STATUS_PORT ? s.statusPort : (group == s.commandPorts.end() ? 0 : group->second), msg);
@@ -192,4 +195,10 @@ FAKE_EXPORT long long fake_command_port(int command) {
   std::lock_guard lock(s.mutex);
   const auto it = s.commandPorts.find(command);
   return it == s.commandPorts.end() ? 0 : it->second;
+}
+
+FAKE_EXPORT unsigned long long fake_last_call_thread(void) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.lastThread;
 }

@@ -59,6 +59,9 @@ size_t fake_call_count(void);
 long long fake_status_port(void);
 long long fake_command_port(int command);
 
+/* std::hash of the std::thread::id that made the last call (0 before). */
+unsigned long long fake_last_call_thread(void);
+
 #ifdef __cplusplus
 }
 

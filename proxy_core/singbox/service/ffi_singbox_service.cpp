@@ -13,7 +13,10 @@ using Outcome = std::expected<void, QString>;
 
 // Runs one engine call on a worker; the empty text is success.
 rt::Task<Outcome> runCall(std::function<QString(SingboxNativeLibrary&)> call) {
-  const QString text = co_await rt::runOnWorker([call = std::move(call)] { return call(*FFISingboxService::_box()); });
+  // A named callable: g++ 12 destroys a temporary argument of a coroutine
+  // called inside co_await twice.
+  auto work = [call = std::move(call)] { return call(*FFISingboxService::_box()); };
+  const QString text = co_await rt::runOnWorker(std::move(work));
   if (text.isEmpty()) co_return Outcome{};
   co_return std::unexpected(text);
 }
