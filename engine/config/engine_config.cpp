@@ -129,7 +129,8 @@ bool outbound_config::is_node() const {
 }
 
 bool supported_outbound_type(std::string_view type) {
-  static const std::set<std::string_view> types = {"direct", "block", "dns", "selector", "urltest", "shadowsocks"};
+  static const std::set<std::string_view> types = {"direct", "block",  "dns",   "selector", "urltest",
+                                                   "shadowsocks", "trojan", "socks", "http"};
   return types.count(type) > 0;
 }
 

@@ -115,13 +115,19 @@ std::string engine_service::setup(const std::string& base, const std::string& wo
     std::filesystem::create_directories(d, ec);
     if (ec || !std::filesystem::is_directory(d)) return "setup: cannot use directory \"" + d + "\": " + ec.message();
   }
-  std::lock_guard lock(mutex_);
-  base_ = base;
-  working_ = working;
-  temp_ = temp;
-  status_port_ = port;
-  set_up_ = true;
-  if (!jobs_) jobs_ = std::make_unique<job_queue>();
+  bool idle;
+  {
+    std::lock_guard lock(mutex_);
+    base_ = base;
+    working_ = working;
+    temp_ = temp;
+    status_port_ = port;
+    set_up_ = true;
+    if (!jobs_) jobs_ = std::make_unique<job_queue>();
+    idle = !expect_running_ && !running_;
+  }
+  // A journal left by a run that did not stop: put the settings back.
+  if (idle) system_proxy(working).recover();
   return {};
 }
 
@@ -191,6 +197,12 @@ std::string engine_service::launch(const std::string& path) {
     std::lock_guard lock(mutex_);
     running_ = inst;
   }
+  system_proxy stale(working.string());
+  stale.recover();
+  if (opts.set_system_proxy) {
+    proxy_ = std::make_unique<system_proxy>(working.string());
+    proxy_->apply(inst->mixed_port());
+  }
   engine_instance* raw = inst.get();
   publisher_.set_source([raw]() -> std::optional<std::string> { return raw->groups_json(); });
   log_info("engine", "started with " + std::to_string(cfg->outbounds.size()) + " outbounds, mixed port " +
@@ -207,6 +219,10 @@ void engine_service::halt() {
   if (!inst) return;
   publisher_.set_source(nullptr);
   inst->stop();
+  if (proxy_) {
+    proxy_->restore();
+    proxy_.reset();
+  }
   log_info("engine", "stopped");
 }
 

@@ -12,6 +12,7 @@
 #include "config/engine_options.h"
 #include "service/group_publisher.h"
 #include "service/job_queue.h"
+#include "sysproxy/system_proxy.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ class engine_service {
   engine_options options_;
   bool expect_running_ = false;       // after all queued jobs
   std::shared_ptr<engine_instance> running_;
+  std::unique_ptr<system_proxy> proxy_;  // job thread only
   group_publisher publisher_;
   std::unique_ptr<job_queue> jobs_;
 };
