@@ -1,5 +1,5 @@
 #include "network/dio_client_fixture.h"
-#include "network/log_capture.h"
+#include "support/message_capture.h"
 #include "network/test_cipher.h"
 
 using namespace network_test;
@@ -44,7 +44,7 @@ TEST_F(Decryption, EncryptedDataReachesTheCallerDecoded) {
   };
   for (const auto& c : cases) {
     server.setReply(c.reply);
-    LogCapture log;
+    testing_support::MessageCapture log;
     const auto r = get(QStringLiteral("/api/region_list"));
     EXPECT_EQ(r.errorCode, 0) << c.name;
     EXPECT_EQ(r.data, c.expected) << c.name;
@@ -56,19 +56,19 @@ TEST_F(Decryption, OnlyPlainTwoHundredObjectsAreDecrypted) {
   setUpClient();
   const QString cipher = encryptForTest(R"({"a":1})", kSecret);
   {
-    LogCapture log;
+    testing_support::MessageCapture log;
     server.setReply(FixtureReply::json(200, R"([1,2])"));
     EXPECT_EQ(get(QStringLiteral("/api/x")).data, json::array({1, 2}));
     EXPECT_TRUE(log.lines().contains(QStringLiteral("响应体不是有效的 JSON 格式，停止执行解密。")));
   }
   {
-    LogCapture log;
+    testing_support::MessageCapture log;
     server.setReply(FixtureReply::json(200, R"({"code":0})"));
     EXPECT_EQ(get(QStringLiteral("/api/x")).data, (json{{"code", 0}}));
     EXPECT_TRUE(log.lines().contains(QStringLiteral("响应体中不包含 data 字段，停止执行解密。")));
   }
   {
-    LogCapture log;
+    testing_support::MessageCapture log;
     FixtureReply created = FixtureReply::json(201, envelopeWithData(cipher));
     created.reason = "Created";
     server.setReply(created);
@@ -77,7 +77,7 @@ TEST_F(Decryption, OnlyPlainTwoHundredObjectsAreDecrypted) {
   }
   {
     // Error bodies are never decrypted; their code and message still count.
-    LogCapture log;
+    testing_support::MessageCapture log;
     server.setReply(FixtureReply::json(400, json{{"code", 40002}, {"msg", "坏"}, {"data", cipher.toStdString()}}.dump().c_str()));
     const auto r = get(QStringLiteral("/api/x"));
     EXPECT_EQ(r.errorCode, 40002);

@@ -1,5 +1,5 @@
 #include "network/dio_client_fixture.h"
-#include "network/log_capture.h"
+#include "support/message_capture.h"
 #include "network/test_cipher.h"
 
 using namespace network_test;
@@ -72,7 +72,7 @@ TEST_F(DioClientRequests, BeforeSetupNoBaseAddressNoSignatureNoDecryption) {
 
 TEST_F(DioClientRequests, FormDataGoesAsJsonWithoutItsFileParts) {
   setUpClient();
-  network_test::LogCapture log;
+  testing_support::MessageCapture log;
   app::FormData form;
   form.add(QStringLiteral("type"), QStringLiteral("1"))
       .add(QStringLiteral("content"), QStringLiteral("卡顿"))

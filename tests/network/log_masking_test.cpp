@@ -1,6 +1,6 @@
 #include "app/core/network/log_masking.h"
 #include "network/dio_client_fixture.h"
-#include "network/log_capture.h"
+#include "support/message_capture.h"
 #include "network/test_cipher.h"
 
 using namespace network_test;
@@ -18,7 +18,7 @@ TEST_F(LogStep, NoCredentialReachesTheLog) {
                         {"cfg", {{"qn_sk", "storage-sk-1"}, {"qn_ak", "storage-ak-1"}}}};
   const QString cipher = encryptForTest(QByteArray::fromStdString(payload.dump()), kSecret);
 
-  LogCapture log;
+  testing_support::MessageCapture log;
   server.setReply(FixtureReply::json(200, json{{"code", 0}, {"data", cipher.toStdString()}}.dump().c_str()));
   post(QStringLiteral("/api/login_pwd"),
        json{{"account", "a@b.cn"}, {"pwd", "pass-w0rd"}, {"code", "864209"}, {"deep", {{"token", "req-tok-3"}}}});

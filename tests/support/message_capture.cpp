@@ -1,8 +1,8 @@
-#include "network/log_capture.h"
+#include "support/message_capture.h"
 
 #include <QtGlobal>
 
-namespace network_test {
+namespace testing_support {
 
 namespace {
 QStringList g_lines;
@@ -11,13 +11,13 @@ QtMessageHandler g_previous = nullptr;
 void collect(QtMsgType, const QMessageLogContext&, const QString& message) { g_lines.append(message); }
 }  // namespace
 
-LogCapture::LogCapture() {
+MessageCapture::MessageCapture() {
   g_lines.clear();
   g_previous = qInstallMessageHandler(collect);
 }
 
-LogCapture::~LogCapture() { qInstallMessageHandler(g_previous); }
+MessageCapture::~MessageCapture() { qInstallMessageHandler(g_previous); }
 
-const QStringList& LogCapture::lines() const { return g_lines; }
+const QStringList& MessageCapture::lines() const { return g_lines; }
 
-}  // namespace network_test
+}  // namespace testing_support

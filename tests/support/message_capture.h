@@ -3,16 +3,16 @@
 #include <QString>
 #include <QStringList>
 
-namespace network_test {
+namespace testing_support {
 
 // Collects every qDebug/qWarning line while it lives.
-class LogCapture {
+class MessageCapture {
  public:
-  LogCapture();
-  ~LogCapture();
+  MessageCapture();
+  ~MessageCapture();
   const QStringList& lines() const;
   QString all() const { return lines().join(u'\n'); }
   bool contains(const QString& text) const { return all().contains(text); }
 };
 
-}  // namespace network_test
+}  // namespace testing_support
