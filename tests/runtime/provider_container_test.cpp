@@ -244,3 +244,36 @@ TEST_F(ProviderContainerTest, DerivedAsyncValueNotifiesOnlyWhenItChangesAndCanBe
   c.notifier(tickerProvider)->stream.add(0);
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
+
+#include "runtime/timeout.h"
+
+TEST_F(ProviderContainerTest, WithTimeoutGivesUpAfterTheLimitAndPassesFastResults) {
+  auto slow = [](Clock& c) -> Task<int> {
+    co_await sleepFor(c, std::chrono::milliseconds(2000));
+    co_return 1;
+  };
+  auto run = [](Task<int> t, Clock& c, QString& out) -> Task<void> {
+    try {
+      out = QString::number(co_await withTimeout(std::move(t), std::chrono::milliseconds(1000), c));
+    } catch (const TimeoutError& e) {
+      out = e.message();
+    }
+  };
+  QString outcome;
+  auto t = run(slow(clock), clock, outcome);
+  clock.advance(std::chrono::milliseconds(999));
+  EXPECT_TRUE(outcome.isEmpty());
+  clock.advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(outcome, "timed out after 1000ms");
+  clock.advance(std::chrono::milliseconds(2000));  // the abandoned task ends quietly
+
+  QString fast;
+  auto quick = [](Clock& c) -> Task<int> {
+    co_await sleepFor(c, std::chrono::milliseconds(10));
+    co_return 7;
+  };
+  auto t2 = run(quick(clock), clock, fast);
+  clock.advance(std::chrono::milliseconds(10));
+  EXPECT_EQ(fast, "7");
+  EXPECT_EQ(clock.pendingTimers(), 0u);
+}
