@@ -1,7 +1,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include "network/dio_client_fixture.h"
-#include "network/failing_preferences.h"
+#include "support/failing_preferences.h"
 #include "runtime/error_text.h"
 
 using namespace network_test;
@@ -104,7 +104,7 @@ TEST_F(Unauthorized, OtherStatusesLeaveTheSignInAlone) {
 }
 
 TEST_F(Unauthorized, FirstFailingWriteEndsTheClearing) {
-  auto failing = std::make_shared<FailingPreferences>(QSet<QString>{QStringLiteral("is_guest")});
+  auto failing = std::make_shared<testing_support::FailingPreferences>(QSet<QString>{QStringLiteral("is_guest")});
   failing->inner().setBool(QStringLiteral("is_guest"), true);
   failing->inner().setString(QStringLiteral("auth_user"), QStringLiteral("{}"));
   client.setPreferences(failing);

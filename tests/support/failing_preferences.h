@@ -4,9 +4,10 @@
 
 #include "proxy_core/core/preferences/shared_preferences.h"
 
-namespace network_test {
+namespace testing_support {
 
-// An in-memory store whose writes of chosen keys fail.
+// An in-memory store whose writes of chosen keys fail (tests that use it
+// link pc_preferences).
 class FailingPreferences final : public proxy_core::SharedPreferences {
  public:
   explicit FailingPreferences(QSet<QString> failing) : inner_(inMemory()), failing_(std::move(failing)) {}
@@ -38,4 +39,4 @@ class FailingPreferences final : public proxy_core::SharedPreferences {
   QSet<QString> failing_;
 };
 
-}  // namespace network_test
+}  // namespace testing_support
