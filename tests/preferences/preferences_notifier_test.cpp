@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "proxy_core/core/app_info/environment.h"
+#include "proxy_core/core/preferences/debug_mode_notifier.h"
 #include "proxy_core/core/preferences/preferences.h"
 #include "proxy_core/core/preferences/preferences_notifier.h"
 #include "support/event_loop.h"
@@ -84,6 +89,50 @@ TEST_F(PreferencesNotifierTest, GeneralKeysAndTheirDefaults) {
   EXPECT_TRUE(container->read(Preferences::markNewProfileActive));
   await(container->notifier(Preferences::startedByUser)->update(true));
   EXPECT_EQ(store->getBool("started_by_user"), true);
+}
+
+TEST(DebugModeNotifierTest, DefaultFollowsTheEnvironmentAndAStoredValueWins) {
+  struct Case {
+    const char* name;
+    Environment environment;
+    std::map<QString, QVariant> stored;
+    bool expected;
+  };
+  const std::vector<Case> cases{
+      {"prod, never written", Environment::prod, {}, false},
+      {"dev, never written", Environment::dev, {}, true},
+      {"prod, written true", Environment::prod, {{"debug_mode", true}}, true},
+      {"dev, written false", Environment::dev, {{"debug_mode", false}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::ProviderContainer container({sharedPreferencesProvider.overrideWithValue(SharedPreferences::inMemory(c.stored)),
+                                     environmentProvider.overrideWithValue(c.environment)});
+    await(container.future(sharedPreferencesProvider));
+    EXPECT_EQ(container.read(debugModeNotifierProvider), c.expected);
+  }
+}
+
+TEST(SharedPreferencesProviderTest, OpensTheFileItIsPointedAt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("shared_preferences.json");
+  SharedPreferences::open(path)->setString("k", "v");
+  testing_support::LogCapture log;
+  rt::ProviderContainer container({preferencesFilePathProvider.overrideWithValue(path)});
+  auto store = await(container.future(sharedPreferencesProvider));
+  EXPECT_EQ(store->getString("k"), QString("v"));
+  EXPECT_TRUE(log.contains("initializing preferences"));
+}
+
+TEST(SharedPreferencesProviderTest, UnreadableStoreFailsTheProvider) {
+  QTemporaryDir dir;
+  // A directory in place of the file cannot be read as one.
+  const QString path = dir.filePath("shared_preferences.json");
+  QDir().mkpath(path);
+  testing_support::LogCapture log;
+  rt::ProviderContainer container({preferencesFilePathProvider.overrideWithValue(path)});
+  EXPECT_THROW(await(container.future(sharedPreferencesProvider)), rt::Error);
+  EXPECT_TRUE(log.contains("error initializing preferences"));
 }
 
 }  // namespace

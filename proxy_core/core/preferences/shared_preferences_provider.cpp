@@ -1,15 +1,14 @@
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
+#include "proxy_core/core/directories/app_directories.h"
 #include "proxy_core/core/logger/logger.h"
 
 namespace proxy_core {
 
-QString defaultPreferencesFilePath(rt::Ref&) {
-  const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  return QDir(dir).filePath(QStringLiteral("shared_preferences.json"));
+QString defaultPreferencesFilePath(rt::Ref& ref) {
+  return QDir(ref.read(appDirectoriesProvider).baseDir).filePath(QStringLiteral("shared_preferences.json"));
 }
 
 rt::Task<std::shared_ptr<SharedPreferences>> openSharedPreferences(rt::Ref& ref) {
