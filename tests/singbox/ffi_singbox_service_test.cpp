@@ -5,6 +5,7 @@
 
 #include "fake_engine_fixture.h"
 #include "log_capture.h"
+#include "proxy_core/core/directories/directories.h"
 #include "runtime/error_text.h"
 
 using namespace proxy_core;
@@ -51,9 +52,11 @@ TEST_F(FakeEngineTest, EmptyTextIsSuccessAnyOtherTextExactlyTheFailure) {
 }
 
 TEST_F(FakeEngineTest, SetupHandsOverPostingAndTheStatusPort) {
-  ASSERT_TRUE(run(service->setup("/base", "/base", "/tmp/t", true)).has_value());
+  // The record's field order is not the engine's: base, working, temporary.
+  const Directories dirs{.baseDir = "/base", .tempDir = "/tmp/t", .workingDir = "/work"};
+  ASSERT_TRUE(run(service->setup(dirs, true)).has_value());
   const long long port = fake_status_port();
-  EXPECT_EQ(calls(), (QStringList{"setupOnce()", QStringLiteral("setup(/base,/base,/tmp/t,%1,0)").arg(port)}));
+  EXPECT_EQ(calls(), (QStringList{"setupOnce()", QStringLiteral("setup(/base,/work,/tmp/t,%1,0)").arg(port)}));
 
   std::vector<SingboxStatus> seen;
   auto sub = service->statusStream().listen([&](const SingboxStatus& s) { seen.push_back(s); });

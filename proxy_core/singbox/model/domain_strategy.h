@@ -4,7 +4,8 @@
 
 namespace proxy_core {
 
-// Address family preference of a DNS server; auto is the engine's default (empty key).
+// Address family preference of a DNS server; auto is the engine's default
+// (empty key). `auto` itself is a keyword, hence auto_.
 enum class DomainStrategy { auto_, preferIpv6, preferIpv4, ipv4Only, ipv6Only };
 
 }  // namespace proxy_core

@@ -4,7 +4,8 @@
 
 namespace proxy_core::singbox {
 
-// The engine's log level. Lives in proxy_core::singbox because proxy_core::LogLevel is the app logger's own.
+// The engine's log level. In proxy_core::singbox because proxy_core::LogLevel
+// is the app logger's own.
 enum class LogLevel { trace, debug, info, warn, error, fatal, panic };
 
 }  // namespace proxy_core::singbox

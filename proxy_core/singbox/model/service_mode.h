@@ -4,7 +4,8 @@
 
 namespace proxy_core {
 
-// How the engine takes traffic; not sent as such (the option record carries three flags).
+// How the engine takes traffic; not sent as such (the option record carries
+// three flags instead).
 enum class ServiceMode { proxy, systemProxy, tun, tunService };
 
 }  // namespace proxy_core
