@@ -13,6 +13,7 @@
 #include "net/relay.h"
 #include "net/socks_address.h"
 #include "net/tcp_stream.h"
+#include "net/timeout.h"
 #include "net/url.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kMaxHead = 64 * 1024;
+constexpr auto kHandshakeTimeout = std::chrono::seconds(30);
+constexpr auto kDialTimeout = std::chrono::seconds(20);
 
 std::uint8_t socks_reply_code(const std::system_error& e) {
   auto c = e.code();
@@ -72,11 +75,15 @@ inbound_session::inbound_session(asio::ip::tcp::socket s, std::shared_ptr<router
 asio::awaitable<void> inbound_session::read_more() {
   std::size_t have = buf_.size();
   buf_.resize(have + 4096);
-  asio::error_code ec;
-  std::size_t n = co_await socket_.async_read_some(asio::buffer(buf_.data() + have, 4096),
-                                                   asio::redirect_error(asio::use_awaitable, ec));
+  std::size_t n = 0;
+  try {
+    n = co_await with_timeout(socket_.async_read_some(asio::buffer(buf_.data() + have, 4096), asio::use_awaitable),
+                              kHandshakeTimeout);
+  } catch (...) {
+    buf_.resize(have);
+    throw;
+  }
   buf_.resize(have + n);
-  if (ec) throw std::system_error(ec);
   if (buf_.size() > kMaxHead) throw std::system_error(asio::error::message_size, "request head too long");
 }
 
@@ -85,7 +92,7 @@ asio::awaitable<std::shared_ptr<stream>> inbound_session::connect(const destinat
   if (log_enabled(log_level::info))
     log_info("inbound/mixed[" + tag_ + "]", "connection from " + peer_ + " to " + dst.text() + " via outbound[" + ob->tag() + "]");
   try {
-    co_return std::shared_ptr<stream>(co_await ob->dial(dst));
+    co_return std::shared_ptr<stream>(co_await with_timeout(ob->dial(dst), kDialTimeout));
   } catch (const std::system_error& e) {
     log_warn("outbound[" + ob->tag() + "]", "connection to " + dst.text() + " failed: " + e.what());
     throw;

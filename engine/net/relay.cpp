@@ -1,9 +1,12 @@
 #include "net/relay.h"
 
+#include <chrono>
 #include <vector>
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/redirect_error.hpp>
+#include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
@@ -12,13 +15,20 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kBuffer = 64 * 1024;
+constexpr auto kIdle = std::chrono::minutes(5);  // no byte either way: both closed
 
-asio::awaitable<void> copy(std::shared_ptr<stream> from, std::shared_ptr<stream> to) {
+struct relay_state {
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  int done = 0;
+};
+
+asio::awaitable<void> copy(std::shared_ptr<stream> from, std::shared_ptr<stream> to, std::shared_ptr<relay_state> st) {
   std::vector<unsigned char> buf(kBuffer);
   try {
     for (;;) {
       std::size_t n = co_await from->read_some(asio::buffer(buf));
       if (n == 0) break;
+      st->last = std::chrono::steady_clock::now();
       co_await to->write_all(asio::buffer(buf.data(), n));
     }
     co_await to->shutdown_send();
@@ -26,13 +36,31 @@ asio::awaitable<void> copy(std::shared_ptr<stream> from, std::shared_ptr<stream>
     from->close();
     to->close();
   }
+  ++st->done;
+}
+
+asio::awaitable<void> watchdog(std::shared_ptr<stream> a, std::shared_ptr<stream> b, std::shared_ptr<relay_state> st) {
+  asio::steady_timer timer(co_await asio::this_coro::executor);
+  while (st->done < 2) {
+    timer.expires_after(std::chrono::seconds(30));
+    asio::error_code ec;
+    co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+    if (st->done < 2 && std::chrono::steady_clock::now() - st->last > kIdle) {
+      a->close();
+      b->close();
+      break;
+    }
+  }
 }
 
 }  // namespace
 
 asio::awaitable<void> relay::run(std::shared_ptr<stream> a, std::shared_ptr<stream> b) {
-  asio::co_spawn(co_await asio::this_coro::executor, copy(b, a), asio::detached);
-  co_await copy(a, b);
+  auto ex = co_await asio::this_coro::executor;
+  auto st = std::make_shared<relay_state>();
+  asio::co_spawn(ex, watchdog(a, b, st), asio::detached);
+  asio::co_spawn(ex, copy(b, a, st), asio::detached);
+  co_await copy(a, b, st);
 }
 
 }  // namespace engine
