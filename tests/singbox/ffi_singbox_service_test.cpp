@@ -124,6 +124,19 @@ TEST_F(FakeEngineTest, StatusStreamReplaysAndSurvivesMalformedMessages) {
   EXPECT_EQ(late, SingboxStatus::stopped(SingboxAlert::startService, QStringLiteral("bind: address in use")));
 }
 
+TEST_F(FakeEngineTest, ReportsBeforeTheFirstListenerAreNotLost) {
+  ASSERT_TRUE(run(service->setup("/b", "/b", "/t", false)).has_value());
+  ASSERT_EQ(fake_post_status(R"({"status":"Starting"})"), 1);
+  ASSERT_EQ(fake_post_status(R"({"status":"Started"})"), 1);
+  testing_support::drainEvents();
+  std::vector<SingboxStatus> seen;
+  auto sub = service->statusStream().listen([&](const SingboxStatus& s) { seen.push_back(s); });
+  EXPECT_EQ(seen, std::vector{SingboxStatus::started()});
+  ASSERT_EQ(fake_post_status(R"({"status":"Stopping"})"), 1);
+  ASSERT_TRUE(testing_support::processUntil([&] { return seen.size() == 2; }));
+  EXPECT_EQ(seen.back(), SingboxStatus::stopping());
+}
+
 TEST_F(FakeEngineTest, ScriptedEngineReportsReachListenersInOrder) {
   fake_post_on_call("start", FAKE_STATUS_PORT, R"({"status":"Starting"})");
   fake_post_on_call("start", FAKE_STATUS_PORT, R"({"status":"Started"})");

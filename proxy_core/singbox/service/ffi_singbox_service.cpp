@@ -1,6 +1,8 @@
 #include "proxy_core/singbox/service/ffi_singbox_service.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "proxy_core/gen/singbox_library_loader.h"
 #include "runtime/error_text.h"
@@ -25,6 +27,20 @@ SingboxService::Result deferred(std::function<QString(SingboxNativeLibrary&)> ca
   return [call = std::move(call)] { return runCall(call); };
 }
 
+struct StatusPipeline {
+  bool subscribed = false;
+  std::vector<QByteArray> pending;
+};
+
+// One status message into the stream: a status, or the error that it is.
+void decodeStatus(rt::ValueStream<SingboxStatus> status, const QByteArray& message) {
+  try {
+    status.add(SingboxStatus::fromEvent(nlohmann::json::parse(message.constData(), message.constData() + message.size())));
+  } catch (...) {
+    status.addError(std::current_exception());
+  }
+}
+
 QString memoryLimitText(bool disableMemoryLimit) {
   return QStringLiteral("memory limit: [") + (disableMemoryLimit ? QStringLiteral("false") : QStringLiteral("true")) +
          QLatin1Char(']');
@@ -44,17 +60,24 @@ rt::Task<void> FFISingboxService::init() {
   if (_statusReceiver || _status) throw rt::Error(QStringLiteral("FFISingboxService is already initialized"));
   logger_.debug(QStringLiteral("initializing"));
   auto status = rt::ValueStream<SingboxStatus>::seeded(SingboxStatus::stopped());
-  // Messages count from the stream's first listener on, as with a shared
-  // broadcast; the pipeline then stays subscribed.
-  auto subscribed = std::make_shared<bool>(false);
-  status.setHooks([subscribed] { *subscribed = true; }, [] {});
-  _statusReceiver = std::make_unique<rt::ReceivePort>([status, subscribed](const QByteArray& message) mutable {
-    if (!*subscribed) return;
-    try {
-      status.add(SingboxStatus::fromEvent(nlohmann::json::parse(message.constData(), message.constData() + message.size())));
-    } catch (...) {
-      status.addError(std::current_exception());
+  // The pipeline subscribes with the stream's first listener and stays
+  // subscribed; what the port receives before that waits for it, in order.
+  auto pipeline = std::make_shared<StatusPipeline>();
+  status.setHooks(
+      [pipeline, weak = status.weak()] {
+        if (pipeline->subscribed) return;
+        pipeline->subscribed = true;
+        auto stream = weak.lock();
+        for (const auto& message : std::exchange(pipeline->pending, {}))
+          if (stream) decodeStatus(*stream, message);
+      },
+      [] {});
+  _statusReceiver = std::make_unique<rt::ReceivePort>([status, pipeline](const QByteArray& message) {
+    if (!pipeline->subscribed) {
+      pipeline->pending.push_back(message);
+      return;
     }
+    decodeStatus(status, message);
   });
   _status = status;
   co_return;
