@@ -21,9 +21,9 @@ namespace proxy_core {
 // never returned and never stored.
 template <class T, class P = T>
 struct PreferencesEntryOptions {
-  std::function<T(const P&)> mapFrom;
-  std::function<P(const T&)> mapTo;
-  std::function<bool(const T&)> validator;
+  std::function<T(const P&)> mapFrom = {};
+  std::function<P(const T&)> mapTo = {};
+  std::function<bool(const T&)> validator = {};
 };
 
 namespace detail {

@@ -1,11 +1,18 @@
 #include "proxy_core/features/config_option/config_options.h"
 
+#include "proxy_core/core/logger/logger.h"
 #include "proxy_core/utils/validators.h"
 #include "runtime/settings.h"
 
 namespace proxy_core {
 
-QString defaultConnectionTestUrl() { return rt::Settings::instance().text(QStringLiteral("connection_test_url")); }
+QString defaultConnectionTestUrl() {
+  const QString url = rt::Settings::instance().text(QStringLiteral("connection_test_url"));
+  if (url.isEmpty())
+    Logger::named(QStringLiteral("ConfigOptions"))
+        .warning(QStringLiteral("no [connection_test_url] setting: the connectivity-check address is empty"));
+  return url;
+}
 
 bool isConnectionTestUrl(const QString& text) { return option_forms::notBlank(text) && isUrl(text); }
 
