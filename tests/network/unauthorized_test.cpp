@@ -83,6 +83,20 @@ TEST_F(Unauthorized, ConcurrentAnswersSignOutOnceAndANewSignInCanBeEndedAgain) {
   EXPECT_TRUE(signedOut());
 }
 
+TEST_F(Unauthorized, ALateAnswerOfAnEarlierSignInDoesNotEndTheNewOne) {
+  signIn(QStringLiteral("old"));
+  FixtureReply slow = FixtureReply::json(401, R"({"code":401})");
+  slow.delayMs = 150;
+  server.setReply(slow);
+  auto late = client.get(QStringLiteral("/api/get_userinfo"));
+  ASSERT_TRUE(testing_support::processUntil([&] { return server.requests().size() == 1; }));
+  signIn(QStringLiteral("new"));
+  EXPECT_EQ(testing_support::await(std::move(late)).errorCode, 401);
+  EXPECT_EQ(g_hookCalls, 0);
+  EXPECT_EQ(client.authToken().current(), QStringLiteral("new"));
+  EXPECT_EQ(prefs->getBool(QStringLiteral("auth_logged_in")), true);
+}
+
 TEST_F(Unauthorized, HookAndRouterFailuresAreIgnored) {
   app::onUnauthorized = failingHook;
   app::unauthorizedNavigator = [](const QString&) { throw rt::Error(QStringLiteral("no router")); };

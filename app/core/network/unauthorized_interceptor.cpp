@@ -10,6 +10,10 @@ namespace app {
 
 rt::Task<HttpError> UnauthorizedInterceptor::onError(HttpError error) {
   if (!error.answer || error.answer->statusCode != 401 || unauthorizedHandled) co_return error;
+  // A late answer to a request of an earlier sign-in does not end this one.
+  const QString& token = client_.authToken().current();
+  const QString current = token.isEmpty() ? QString() : QStringLiteral("Bearer ") + token;
+  if (error.request.headers.value(QStringLiteral("Authorization")) != current) co_return error;
   // Set before the first await: concurrent 401s see it and pass by.
   unauthorizedHandled = true;
 
