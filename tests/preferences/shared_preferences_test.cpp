@@ -149,7 +149,9 @@ TEST_F(SharedPreferencesFile, SurvivesACrashDuringAWrite) {
       close(ready[0]);
       auto store = SharedPreferences::open(path());
       const auto start = *store->getInt("n");
+      const pid_t parent = getppid();
       for (qint64 n = start + 1;; ++n) {
+        if (getppid() != parent) _exit(0);  // the test went away without killing us
         const QChar digit(char16_t(u'0' + n % 10));
         store->setString("payload", QString(20000, digit));
         store->setInt("n", n);
