@@ -1,5 +1,8 @@
 #include "host/runner/main_window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QtGlobal>
 
 #include "embedding/view_controller.h"
@@ -9,7 +12,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   // The window as the application first lays it out; the app code's window
   // controller sets its final size and options.
   setWindowTitle(QStringLiteral("青隼"));
-  resize(395, 740);
+  const QSize size(395, 740);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->availableGeometry()));
+  } else {
+    resize(size);
+  }
 }
 
 bool MainWindow::awakeFromNib() {
