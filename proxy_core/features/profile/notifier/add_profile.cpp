@@ -44,12 +44,12 @@ rt::Task<AddProfileOutcome> AddProfile::add(QString rawInput, QString name) {
   std::exception_ptr error;
   Attempt attempt;
   try {
-    auto& ref = self->ref();
-    const auto active = co_await ref.future(activeProfileProvider);
-    if (!self->mounted()) throw rt::Error(QStringLiteral("the profile adder was disposed"));
-    attempt.markAsActive = !active.has_value() || self->ref().read(Preferences::markNewProfileActive);
+    // The active profile follows the repository, so the repository comes first.
     auto repository = co_await self->ref().future(profileRepositoryProvider);
     if (!self->mounted()) throw rt::Error(QStringLiteral("the profile adder was disposed"));
+    const auto active = co_await self->ref().future(activeProfileProvider);
+    if (!self->mounted()) throw rt::Error(QStringLiteral("the profile adder was disposed"));
+    attempt.markAsActive = !active.has_value() || self->ref().read(Preferences::markNewProfileActive);
 
     if (auto link = LinkParser::parse(rawInput)) {
       logger().debug(QStringLiteral("adding profile, url: [%1]").arg(DioHttpClient::redacted(link->url)));
