@@ -190,3 +190,16 @@ TEST_F(AddProfileTest, DisposalCancelsARunningDownload) {
   EXPECT_TRUE(rows().empty());
   EXPECT_TRUE(leftovers().isEmpty());
 }
+
+TEST_F(AddProfileTest, ActiveProfileIsAnErrorWithoutARepository) {
+  container = std::make_unique<rt::ProviderContainer>(
+      std::vector<rt::Override>{profileRepositoryProvider.overrideWith(
+          [](rt::Ref&) -> rt::Task<std::shared_ptr<ProfileRepository>> {
+            throw ProfileFailureError(ProfileFailure::unexpected(QStringLiteral("no configs folder")));
+            co_return std::shared_ptr<ProfileRepository>();
+          })},
+      &clock);
+  auto sub = container->listen(activeProfileProvider, [](auto, auto&) {});
+  ASSERT_TRUE(processUntil([&] { return container->read(profileRepositoryProvider).hasError(); }));
+  ASSERT_TRUE(processUntil([&] { return container->read(activeProfileProvider).hasError(); }));
+}

@@ -130,7 +130,7 @@ rt::Task<Unit> ProfileRepositoryImpl::runAddByContent(std::shared_ptr<State> s, 
   } catch (...) {
     error = std::current_exception();
   }
-  s->logger.warning(QStringLiteral("error adding profile by content"), rt::describeError(error), QString());
+  s->logger.warning(QStringLiteral("error adding profile by content"), rt::describeError(error));
   co_return failed(ProfileFailure::unexpected(error));
 }
 
@@ -179,7 +179,7 @@ rt::Task<Unit> ProfileRepositoryImpl::runAddByUrl(std::shared_ptr<State> s, QStr
     }
   }
   if (!id.isEmpty()) files::removeIfExists(s->paths.stagedFile(id));
-  s->logger.warning(QStringLiteral("error adding profile by url"), rt::describeError(error), QString());
+  s->logger.warning(QStringLiteral("error adding profile by url"), rt::describeError(error));
   co_return failed(ProfileFailure::unexpected(error));
 }
 
@@ -200,7 +200,7 @@ rt::Task<Unit> ProfileRepositoryImpl::runUpdate(std::shared_ptr<State> s, Remote
   } catch (...) {
     error = std::current_exception();
   }
-  s->logger.warning(QStringLiteral("error updating profile"), rt::describeError(error), QString());
+  s->logger.warning(QStringLiteral("error updating profile"), rt::describeError(error));
   co_return failed(ProfileFailure::unexpected(error));
 }
 

@@ -38,7 +38,8 @@ State AddProfile::build() {
 
 rt::Task<AddProfileOutcome> AddProfile::add(QString rawInput, QString name) {
   auto self = this->self<AddProfile>();
-  if (!self->mounted() || self->state().isLoading()) co_return AddProfileOutcome::refusedAsBusy();
+  if (!self->mounted()) co_return AddProfileOutcome::failedWith(QStringLiteral("the profile adder was disposed"));
+  if (self->state().isLoading()) co_return AddProfileOutcome::refusedAsBusy();
   self->setState(State::loading());
 
   std::exception_ptr error;
