@@ -4,6 +4,7 @@
 
 #include "proxy_core/features/log/log_path_resolver.h"
 #include "proxy_core/features/log/log_repository.h"
+#include "proxy_core/singbox/service/singbox_service_provider.h"
 #include "runtime/provider/provider.h"
 
 namespace proxy_core {
@@ -13,10 +14,11 @@ rt::Task<std::shared_ptr<LogRepository>> buildLogRepository(LogPathResolver path
 }
 
 // The log repository once its files are emptied; fails with the LogFailure
-// of init. The engine service is meant to be built before it (start-up wires
-// that order).
+// of init. The engine service is built before it.
 inline const rt::FutureProvider<std::shared_ptr<LogRepository>> logRepositoryProvider(
-    "logRepositoryProvider",
-    [](rt::Ref& ref) { return detail::buildLogRepository(ref.watch(logPathResolverProvider)); });
+    "logRepositoryProvider", [](rt::Ref& ref) {
+      ref.read(singboxServiceProvider);
+      return detail::buildLogRepository(ref.watch(logPathResolverProvider));
+    });
 
 }  // namespace proxy_core

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "proxy_core/bootstrap/bootstrap.h"
+#include "proxy_core/core/app_info/environment.h"
+#include "proxy_core/core/directories/app_directories.h"
+#include "proxy_core/core/preferences/shared_preferences_provider.h"
+#include "proxy_core/features/profile/data/profile_repository_provider.h"
+#include "proxy_core/features/profile/notifier/active_profile.h"
+#include "runtime/error_text.h"
+#include "support/event_loop.h"
+#include "support/fake_clock.h"
+#include "support/log_capture.h"
+
+using namespace proxy_core;
+
+namespace {
+
+QString g_dir;
+
+class TestDirectories : public AppDirectories {
+ public:
+  Directories build() override { return Directories{g_dir, g_dir + "/tmp", g_dir}; }
+};
+
+// An active profile that never arrives.
+class SilentActiveProfile : public ActiveProfile {
+ public:
+  rt::ValueStream<std::optional<ProfileEntity>> build() override { return {}; }
+};
+
+// A store whose writes throw, so the migration fails.
+class ThrowingStore : public SharedPreferences {
+ public:
+  QVariant get(const QString&) const override { return {}; }
+  std::optional<QString> getString(const QString&) const override { return {}; }
+  std::optional<bool> getBool(const QString&) const override { return {}; }
+  std::optional<qint64> getInt(const QString&) const override { return {}; }
+  std::optional<double> getDouble(const QString&) const override { return {}; }
+  std::optional<QStringList> getStringList(const QString&) const override { return {}; }
+  bool containsKey(const QString&) const override { return false; }
+  QStringList keys() const override { return {}; }
+  bool setString(const QString&, const QString&) override { throw rt::Error("disk gone"); }
+  bool setBool(const QString&, bool) override { throw rt::Error("disk gone"); }
+  bool setInt(const QString&, qint64) override { throw rt::Error("disk gone"); }
+  bool setDouble(const QString&, double) override { throw rt::Error("disk gone"); }
+  bool setStringList(const QString&, const QStringList&) override { throw rt::Error("disk gone"); }
+  bool remove(const QString&) override { throw rt::Error("disk gone"); }
+  bool clear() override { throw rt::Error("disk gone"); }
+};
+
+struct BootRun {
+  std::optional<QString> error;
+  bool done = false;
+};
+
+rt::Task<void> boot(rt::ProviderContainer* c, BootRun* run) {
+  try {
+    co_await lazyBootstrap(*c);
+  } catch (...) {
+    run->error = rt::describeError(std::current_exception());
+  }
+  run->done = true;
+}
+
+class BootstrapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    g_dir = dir.path();
+  }
+  std::vector<rt::Override> overrides(bool withEnvironment = true, std::shared_ptr<SharedPreferences> store = nullptr) {
+    std::vector<rt::Override> o{
+        appDirectoriesProvider.overrideWith([] { return std::make_shared<TestDirectories>(); }),
+        sharedPreferencesProvider.overrideWithValue(store ? store : SharedPreferences::inMemory()),
+        profileRepositoryProvider.overrideWithValue(nullptr),
+        activeProfileProvider.overrideWith([] { return std::make_shared<SilentActiveProfile>(); }),
+    };
+    if (withEnvironment) o.push_back(environmentProvider.overrideWithValue(Environment::prod));
+    return o;
+  }
+  QStringList bootstrapLines() const {
+    QStringList lines;
+    for (const auto& r : logs.records())
+      if (r.loggerName == "bootstrap") lines << r.message;
+    return lines;
+  }
+
+  QTemporaryDir dir;
+  testing_support::FakeClock clock;
+  testing_support::LogCapture logs;
+};
+
+}  // namespace
+
+TEST_F(BootstrapTest, RunsTheStepsInOrderAndSkipsASlowActiveProfile) {
+  rt::ProviderContainer c(overrides(), &clock);
+  BootRun run;
+  auto t = boot(&c, &run);
+  ASSERT_TRUE(testing_support::processUntil([&] { return bootstrapLines().contains("initializing [active profile]"); }));
+  EXPECT_FALSE(run.done);
+  clock.advance(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(testing_support::processUntil([&] { return run.done; }));
+  EXPECT_FALSE(run.error) << run.error->toStdString();
+
+  QStringList started;
+  for (const auto& line : bootstrapLines())
+    if (line.startsWith("initializing [")) started << line.mid(14).chopped(1);
+  EXPECT_EQ(started, (QStringList{"directories", "app info", "preferences", "preferences migration", "logs repository",
+                                  "logger controller", "profile repository", "active profile", "sing-box"}));
+  const auto text = bootstrapLines().join('\n');
+  EXPECT_TRUE(text.contains("[directories] initialized in 0ms"));
+  EXPECT_TRUE(text.contains("[active profile] error initializing"));
+  EXPECT_TRUE(text.contains("sb plugin bootstrap took [1000ms]"));
+  EXPECT_TRUE(QFile::exists(g_dir + "/app.log"));
+  EXPECT_TRUE(QFile::exists(g_dir + "/box.log"));
+}
+
+TEST_F(BootstrapTest, MissingEnvironmentEndsAtAppInfo) {
+  rt::ProviderContainer c(overrides(false), &clock);
+  BootRun run;
+  auto t = boot(&c, &run);
+  ASSERT_TRUE(testing_support::processUntil([&] { return run.done; }));
+  ASSERT_TRUE(run.error);
+  EXPECT_EQ(*run.error, "override environmentProvider");
+  const auto lines = bootstrapLines();
+  EXPECT_TRUE(lines.contains("[app info] error initializing"));
+  EXPECT_FALSE(lines.contains("initializing [preferences]"));
+}
+
+TEST_F(BootstrapTest, FailingMigrationEndsStartUp) {
+  rt::ProviderContainer c(overrides(true, std::make_shared<ThrowingStore>()), &clock);
+  BootRun run;
+  auto t = boot(&c, &run);
+  ASSERT_TRUE(testing_support::processUntil([&] { return run.done; }));
+  ASSERT_TRUE(run.error);
+  const auto lines = bootstrapLines();
+  const auto failed = lines.indexOf("preferences migration failed");
+  ASSERT_GE(failed, 0);
+  EXPECT_EQ(lines.indexOf("[preferences migration] error initializing"), failed + 1);
+  EXPECT_FALSE(lines.contains("initializing [logs repository]"));
+}
