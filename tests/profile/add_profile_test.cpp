@@ -96,17 +96,26 @@ TEST_F(AddProfileTest, ActiveRule) {
 }
 
 TEST_F(AddProfileTest, OneAddAtATime) {
+  // The first add waits on a download that the server answers only later.
+  LocalHttpServer server([](const auto&) { return CannedReply{200, {}, {}, true}; });
   makeContainer();
   keep = container->listen(addProfileProvider, [](auto, auto&) {});
   auto adder = container->notifier(addProfileProvider);
-  auto first = testing_support::start(adder->add(kConfig, QStringLiteral("first")));
+  auto first = testing_support::start(adder->add(
+      QStringLiteral("clash://install-config?url=") + QString::fromLatin1(QUrl::toPercentEncoding(server.url(QStringLiteral("/s")))),
+      QStringLiteral("App")));
+  ASSERT_TRUE(processUntil([&] { return server.requestCount() == 1; }));
   ASSERT_TRUE(container->read(addProfileProvider).isLoading());
   const auto second = await(adder->add(kConfig, QStringLiteral("second")));
   EXPECT_EQ(second.kind, AddProfileOutcome::Kind::busy);
+  EXPECT_TRUE(container->read(addProfileProvider).isLoading());
+
+  server.releaseHeld(CannedReply{200, {{"profile-title", "first"}}, kConfig.toUtf8()});
   ASSERT_TRUE(processUntil([&] { return first->done; }));
-  EXPECT_TRUE(first->value->added());
+  EXPECT_TRUE(first->value->added()) << first->value->failureText.toStdString();
   ASSERT_EQ(rows().size(), 1u);
   EXPECT_EQ(rows()[0].name, QStringLiteral("first"));
+  EXPECT_TRUE(container->read(addProfileProvider).hasData());
 }
 
 TEST_F(AddProfileTest, LinksAreDownloadedAndTextIsStoredDecoded) {

@@ -80,8 +80,20 @@ void LocalHttpServer::onData(QTcpSocket* socket) {
   const CannedReply reply = handler_ ? handler_(request) : CannedReply{404, {}, "not found"};
   if (reply.hold) {
     buffers_[socket];  // still counted when the client gives up
+    held_.push_back(socket);
     return;
   }
+  answer(socket, reply);
+}
+
+void LocalHttpServer::releaseHeld(const CannedReply& reply) {
+  for (QTcpSocket* socket : std::exchange(held_, {})) {
+    if (!buffers_.erase(socket)) continue;  // the client already left
+    answer(socket, reply);
+  }
+}
+
+void LocalHttpServer::answer(QTcpSocket* socket, const CannedReply& reply) {
   QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
   for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
   out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;

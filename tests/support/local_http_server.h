@@ -47,17 +47,22 @@ class LocalHttpServer : public QObject {
   // Sockets whose peer closed them (e.g. after a cancelled request).
   std::size_t closedByPeer() const { return closedByPeer_; }
 
+  // Answers every request held so far with `reply`.
+  void releaseHeld(const CannedReply& reply);
+
   // A port on 127.0.0.1 that nothing listens on (bound, then released).
   static quint16 unusedPort();
 
  private:
   void onConnection();
   void onData(QTcpSocket* socket);
+  static void answer(QTcpSocket* socket, const CannedReply& reply);
 
   QTcpServer* server_;
   Handler handler_;
   std::vector<RecordedRequest> requests_;
   std::map<QTcpSocket*, QByteArray> buffers_;
+  std::vector<QTcpSocket*> held_;
   std::size_t closedByPeer_ = 0;
 };
 

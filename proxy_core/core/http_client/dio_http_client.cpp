@@ -6,6 +6,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRegularExpression>
 #include <coroutine>
 #include <qcoro/qcoronetworkreply.h>
@@ -82,10 +83,15 @@ struct RetryWait {
   void await_resume() noexcept {}
 };
 
-struct ReplyDeleter {
-  void operator()(QNetworkReply* r) const {
-    if (r) r->deleteLater();
+// The manager may already have deleted its reply (when the client goes first).
+struct ReplyGuard {
+  explicit ReplyGuard(QNetworkReply* r) : reply(r) {}
+  ~ReplyGuard() {
+    if (reply) reply->deleteLater();
   }
+  ReplyGuard(const ReplyGuard&) = delete;
+  ReplyGuard& operator=(const ReplyGuard&) = delete;
+  QPointer<QNetworkReply> reply;
 };
 
 }  // namespace
@@ -199,8 +205,8 @@ rt::Task<DioHttpClient::Attempt> DioHttpClient::sendHop(QNetworkAccessManager* m
   request.setTransferTimeout(timeoutMs);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-  std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager->get(request));
-  QNetworkReply* raw = reply.get();
+  QNetworkReply* raw = manager->get(request);
+  ReplyGuard guard(raw);
   auto sink = std::make_shared<BodySink>(path);
   auto success = [raw] {
     const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
