@@ -13,6 +13,7 @@ TEST(InMemoryCredentialStore, ReadsWritesAndRemoves) {
   EXPECT_EQ(await(store->read("k")), std::nullopt);
   EXPECT_TRUE(await(store->write("k", "secret")));
   EXPECT_EQ(await(store->read("k")), QString("secret"));
+  EXPECT_EQ(await(store->read("k")), QString("secret"));  // reading leaves the value in place
   EXPECT_TRUE(await(store->remove("k")));
   EXPECT_EQ(await(store->read("k")), std::nullopt);
 }

@@ -6,7 +6,8 @@ rt::Task<std::optional<QString>> InMemoryCredentialStore::read(QString key) {
   if (!available_) co_return std::nullopt;
   auto it = values_.find(key);
   if (it == values_.end()) co_return std::nullopt;
-  co_return it->second;
+  // A copy: QCoro's co_return moves from any non-const lvalue it is given.
+  co_return std::optional<QString>(it->second);
 }
 
 rt::Task<bool> InMemoryCredentialStore::write(QString key, QString value) {
