@@ -58,6 +58,8 @@ TEST(ColumnCodecs, ReadsTextsWrittenByOtherForms) {
       {"2024-05-01T18:20:30.000 +0800", base, Qt::LocalTime},
       {"2024-05-01T16:05:30.000 +05:45", base, Qt::LocalTime},
       {"2024-05-01T07:20:30.000-03", base, Qt::LocalTime},
+      {"2024-05-01 18:20:30 +08:00", base, Qt::LocalTime},
+      {"2024-05-01", base - (10 * 3600 + 20 * 60 + 30) * 1000, Qt::UTC},  // the date's "-01" is no offset
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -42,21 +42,23 @@ QString encodeDateTime(const QDateTime& value) {
 }
 
 QDateTime decodeDateTime(const QString& raw) {
+  static const QRegularExpression body(QStringLiteral(
+      R"(^(\d{4,})-(\d\d)-(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)?$)"));
   static const QRegularExpression offsetAtEnd(QStringLiteral(R"(^(.*?) ?([+-])(\d\d)(?::?(\d\d))?$)"));
-  static const QRegularExpression isoBody(
-      QStringLiteral(R"(^(\d{4,})-(\d\d)-(\d\d)[T ](\d\d):(\d\d)(?::(\d\d)(?:[.,](\d+))?)?Z?$)"));
   QString text = raw.trimmed();
   std::optional<int> offsetSeconds;
-  // The date's own "-" never matches: the offset needs its digits at the very end after the time.
-  if (auto m = offsetAtEnd.match(text); m.hasMatch() && m.captured(1).contains(QLatin1Char('T'))) {
+  if (text.endsWith(QLatin1Char('Z'))) {
+    text.chop(1);
+  } else if (auto m = offsetAtEnd.match(text); m.hasMatch() && body.match(m.captured(1)).hasMatch()) {
+    // Only an offset after a full date counts (the date's own "-01" is none).
     const int hours = m.captured(3).toInt();
     const int minutes = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
     offsetSeconds = (m.captured(2) == QLatin1String("-") ? -1 : 1) * (hours * 3600 + minutes * 60);
     text = m.captured(1);
   }
-  const auto m = isoBody.match(text);
+  const auto m = body.match(text);
   if (!m.hasMatch()) throw rt::Error(QStringLiteral("Invalid date format: %1").arg(raw));
-  QString fraction = m.captured(7);
+  const QString fraction = m.captured(7);
   // Finer than milliseconds is cut off: the value type keeps milliseconds.
   const int ms = fraction.isEmpty() ? 0 : (fraction + QStringLiteral("00")).left(3).toInt();
   const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
