@@ -43,6 +43,8 @@ def route(ctx, method, path, query, headers, body, client_ip, now) -> Response:
         if not (s.test_hooks and test_hooks.is_loopback(client_ip)):
             return Response(404, b'{"error":"not found"}')
         return test_hooks.handle(ctx, method, rest.strip("/"), query, body, now)
+    if path == "/generate_204":
+        return Response(204)
     if path == "/pay/checkout":
         return checkout.handle(ctx, method, query, body, now)
     rest = _under(path, "/pages")

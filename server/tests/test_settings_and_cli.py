@@ -47,6 +47,7 @@ class SettingsTest(unittest.TestCase):
             self.assertEqual(data["api_base_url"], "http://127.0.0.1:18123")
             self.assertEqual(data["upload_host"], "http://127.0.0.1:18123/qiniu")
             self.assertEqual(data["qiniu_domain"], "http://127.0.0.1:18123/files")
+            self.assertEqual(data["connection_test_url"], "http://127.0.0.1:18123/generate_204")
             self.assertEqual(os.stat(path).st_mode & 0o077, 0)
 
 
