@@ -4,34 +4,34 @@ from .routing import Reply
 from .settings import ANSWER_FORMS
 
 
-def parse(spec) -> dict:
-    if not isinstance(spec, dict):
+def parse(order) -> dict:
+    if not isinstance(order, dict):
         raise ValueError("expected an object")
-    out = {"path": spec.get("path"), "times": int(spec.get("times", 1))}
+    out = {"path": order.get("path"), "times": int(order.get("times", 1))}
     if out["path"] is not None and not str(out["path"]).startswith("/api/"):
         raise ValueError("path must start with /api/")
     if out["times"] < 1:
         raise ValueError("times must be at least 1")
-    if "form" in spec:
-        if spec["form"] not in ANSWER_FORMS:
+    if "form" in order:
+        if order["form"] not in ANSWER_FORMS:
             raise ValueError(f"form must be one of {ANSWER_FORMS}")
-        out["form"] = spec["form"]
-    if "status" in spec:
-        out["status"] = int(spec["status"])
+        out["form"] = order["form"]
+    if "status" in order:
+        out["status"] = int(order["status"])
         if not 200 <= out["status"] <= 599:
             raise ValueError("status must be 200..599")
-    if "code" in spec:
-        out["code"] = int(spec["code"])
+    if "code" in order:
+        out["code"] = int(order["code"])
     for key in ("msg", "alert"):
-        if key in spec:
-            out[key] = str(spec[key])
-    if "data" in spec:
-        out["data"] = spec["data"]
+        if key in order:
+            out[key] = str(order[key])
+    if "data" in order:
+        out["data"] = order["data"]
     return out
 
 
-def add(store, spec) -> dict:
-    entry = parse(spec)
+def add(store, order) -> dict:
+    entry = parse(order)
     with store.lock:
         store.volatile["forced"].append(entry)
     return entry

@@ -43,9 +43,9 @@ class AnswerFormsTest(unittest.TestCase):
         self.assertIsInstance(self.client.get("/api/vip_types").raw_data, str)
 
     def test_bad_force_specs_are_refused(self):
-        for spec in ({"form": "xml"}, {"path": "/x"}, {"status": 99}, {"times": 0}):
-            with self.subTest(spec=spec):
-                self.assertEqual(self.srv.hook("POST", "force", spec)[0], 400)
+        for order in ({"form": "xml"}, {"path": "/x"}, {"status": 99}, {"times": 0}):
+            with self.subTest(order=order):
+                self.assertEqual(self.srv.hook("POST", "force", order)[0], 400)
 
     def test_reset_restores_the_seed(self):
         c = self.srv.client()

@@ -47,7 +47,7 @@ TEST(ColumnCodecs, ReadsTextsWrittenByOtherForms) {
   struct Case {
     const char* text;
     qint64 utcMs;  // expected instant
-    Qt::TimeSpec spec;
+    Qt::TimeSpec zone;
   };
   const qint64 base = QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30), Qt::UTC).toMSecsSinceEpoch();
   const Case cases[] = {
@@ -65,7 +65,7 @@ TEST(ColumnCodecs, ReadsTextsWrittenByOtherForms) {
     SCOPED_TRACE(c.text);
     const QDateTime t = codec::decodeDateTime(QString::fromLatin1(c.text));
     EXPECT_EQ(t.toMSecsSinceEpoch(), c.utcMs);
-    EXPECT_EQ(t.timeSpec(), c.spec);
+    EXPECT_EQ(t.timeSpec(), c.zone);
   }
   EXPECT_THROW(codec::decodeDateTime(QStringLiteral("yesterday")), rt::Error);
 }

@@ -142,14 +142,14 @@ def multipart(ctx, method: str, rest: list, headers, body: bytes, now: float) ->
     if method != "POST":
         return _error(405, "method not allowed")
     try:
-        spec = json.loads(body.decode("utf-8"))
-        wanted = spec.get("parts") if isinstance(spec, dict) else None
+        request = json.loads(body.decode("utf-8"))
+        wanted = request.get("parts") if isinstance(request, dict) else None
         if not isinstance(wanted, list):
             raise ValueError("no parts listed")
         data = uploads.finish(upload, wanted)
     except (ValueError, UnicodeDecodeError) as err:
         return _error(400, f"invalid parts: {err}")
-    return _store(ctx, policy, key, data, str(spec.get("mimeType") or ""))
+    return _store(ctx, policy, key, data, str(request.get("mimeType") or ""))
 
 
 def handle_upload(ctx, method: str, sub_path: str, headers, body: bytes, now: float) -> Response:
