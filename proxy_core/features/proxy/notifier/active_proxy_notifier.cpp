@@ -64,6 +64,7 @@ rt::ValueStream<ProxyItemEntity> ActiveProxyNotifier::activeOf(rt::ValueStream<P
 }
 
 void ActiveProxyNotifier::urlTest(const QString& groupTag) {
+  if (!mounted()) return;  // the throttler's clock belongs to the container
   auto self = this->self<ActiveProxyNotifier>();
   throttler().call([self, groupTag] { return runTest(self, groupTag); });
 }
