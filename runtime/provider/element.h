@@ -48,6 +48,7 @@ class ElementBase {
   // Relations (used by Ref and the container).
   void addDependency(ElementBase& dependency);
   std::size_t listenerCount() const { return listenerCount_; }
+  bool hasDependents() const { return !dependents_.empty(); }
   void listenerAdded();
   void listenerRemoved();
 

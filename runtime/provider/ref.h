@@ -22,6 +22,8 @@ class Ref {
   explicit Ref(ElementBase& self) : self_(&self), alive_(self.aliveToken()) {}
 
   bool mounted() const { return !alive_.expired(); }
+  // Whether anything listens to or watches this element right now.
+  bool hasListeners() const { return self().listenerCount() > 0 || self().hasDependents(); }
 
   // The provider's state; this element is rebuilt when it changes.
   template <class P>

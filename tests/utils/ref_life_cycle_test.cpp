@@ -13,10 +13,18 @@ namespace {
 int g_builds = 0;
 int g_disposals = 0;
 
+class Tick : public rt::Notifier<int> {
+ public:
+  int build() override { return 0; }
+  void next() { setState(state() + 1); }
+};
+const rt::NotifierProvider<Tick> tickProvider("tickProvider");
+
 class ActiveOutbound : public rt::Notifier<QString> {
  public:
   QString build() override {
     ++g_builds;
+    ref().watch(tickProvider);
     proxy_core::RefLifeCycle::disposeDelay(ref(), 20s);
     ref().onDispose([] { ++g_disposals; });
     return QStringLiteral("none");
@@ -84,4 +92,19 @@ TEST_F(DisposeDelayTest, DisposalCancelsThePendingTimer) {
   }
   EXPECT_EQ(g_disposals, 1);
   EXPECT_EQ(clock.pendingTimers(), 0u);
+}
+
+TEST_F(DisposeDelayTest, ARebuildWhileNobodyListensStillEndsAfterTheDelay) {
+  rt::ProviderContainer c({}, &clock);
+  listen(c).cancel();
+  clock.advance(5s);
+  c.notifier(tickProvider)->next();  // rebuilt on the next read, unheard
+  EXPECT_EQ(c.read(activeOutboundProvider), "none");
+  EXPECT_EQ(g_builds, 2);
+  clock.advance(19s);
+  drainEvents();
+  EXPECT_TRUE(c.exists(activeOutboundProvider));
+  clock.advance(1s);
+  drainEvents();
+  EXPECT_FALSE(c.exists(activeOutboundProvider));
 }
