@@ -27,6 +27,6 @@ struct Printer {
 };
 }  // namespace
 
-QString ConnectionFailure::toString() const { return std::visit(Printer{}, case_); }
+QString ConnectionFailure::toString() const { return std::visit(Printer{}, value()); }
 
 }  // namespace proxy_core

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "runtime/closed_union.h"
+
 namespace proxy_core {
 
 struct UnexpectedConnectionFailure {
@@ -34,33 +36,15 @@ struct InvalidConfig {
 };
 
 // Why a connection failed.
-class ConnectionFailure {
+class ConnectionFailure : public rt::ClosedUnion<UnexpectedConnectionFailure, MissingVpnPermission, MissingNotificationPermission, MissingPrivilege, InvalidConfigOption, InvalidConfig> {
  public:
-  using Case = std::variant<UnexpectedConnectionFailure, MissingVpnPermission, MissingNotificationPermission,
-                            MissingPrivilege, InvalidConfigOption, InvalidConfig>;
-
-  template <class C>
-    requires std::is_constructible_v<Case, C>
-  ConnectionFailure(C c) : case_(std::move(c)) {}  // NOLINT(google-explicit-constructor)
+  using ClosedUnion::ClosedUnion;
   static ConnectionFailure unexpected(std::optional<QString> error, std::optional<QString> stackTrace = std::nullopt) {
     return UnexpectedConnectionFailure{std::move(error), std::move(stackTrace)};
   }
 
-  const Case& value() const { return case_; }
-  template <class C>
-  bool is() const {
-    return std::holds_alternative<C>(case_);
-  }
-  template <class C>
-  const C* as() const {
-    return std::get_if<C>(&case_);
-  }
-
   QString toString() const;
   bool operator==(const ConnectionFailure&) const = default;
-
- private:
-  Case case_;
 };
 
 // An exception that carries a failure through code that throws.

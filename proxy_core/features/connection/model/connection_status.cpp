@@ -3,7 +3,7 @@
 namespace proxy_core {
 
 QString ConnectionStatus::toString() const {
-  if (auto* d = std::get_if<Disconnected>(&case_)) {
+  if (auto* d = as<Disconnected>()) {
     return QStringLiteral("ConnectionStatus.disconnected(connectionFailure: ") +
            (d->connectionFailure ? d->connectionFailure->toString() : QStringLiteral("null")) + QStringLiteral(")");
   }
@@ -13,7 +13,7 @@ QString ConnectionStatus::toString() const {
 }
 
 QString ConnectionStatus::format() const {
-  if (auto* d = std::get_if<Disconnected>(&case_)) {
+  if (auto* d = as<Disconnected>()) {
     return d->connectionFailure ? QStringLiteral("CONNECTION FAILURE: ") + d->connectionFailure->toString()
                                 : QStringLiteral("DISCONNECTED");
   }

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "proxy_core/features/connection/model/connection_failure.h"
+#include "runtime/closed_union.h"
 
 namespace proxy_core {
 
@@ -24,29 +25,20 @@ struct Disconnecting {
 };
 
 // The proxy core's view of the VPN connection.
-class ConnectionStatus {
+class ConnectionStatus : public rt::ClosedUnion<Disconnected, Connecting, Connected, Disconnecting> {
  public:
-  using Case = std::variant<Disconnected, Connecting, Connected, Disconnecting>;
-
-  ConnectionStatus() : case_(Disconnected{}) {}
-  template <class C>
-    requires std::is_constructible_v<Case, C>
-  ConnectionStatus(C c) : case_(std::move(c)) {}  // NOLINT(google-explicit-constructor)
+  using ClosedUnion::ClosedUnion;
+  ConnectionStatus() : ClosedUnion(Disconnected{}) {}
   static ConnectionStatus disconnected() { return Disconnected{}; }
   static ConnectionStatus disconnected(ConnectionFailure f) { return Disconnected{std::move(f)}; }
   static ConnectionStatus connecting() { return Connecting{}; }
   static ConnectionStatus connected() { return Connected{}; }
   static ConnectionStatus disconnecting() { return Disconnecting{}; }
 
-  const Case& value() const { return case_; }
-  template <class C>
-  bool is() const {
-    return std::holds_alternative<C>(case_);
-  }
   bool isDisconnected() const { return is<Disconnected>(); }
   bool isConnected() const { return is<Connected>(); }
   const std::optional<ConnectionFailure>* failure() const {
-    auto* d = std::get_if<Disconnected>(&case_);
+    auto* d = as<Disconnected>();
     return d ? &d->connectionFailure : nullptr;
   }
 
@@ -54,9 +46,6 @@ class ConnectionStatus {
   // "DISCONNECTED", "CONNECTION FAILURE: ...", "CONNECTING", ...
   QString format() const;
   bool operator==(const ConnectionStatus&) const = default;
-
- private:
-  Case case_;
 };
 
 }  // namespace proxy_core

@@ -14,6 +14,6 @@ struct Printer {
 };
 }  // namespace
 
-QString ProxyFailure::toString() const { return std::visit(Printer{}, case_); }
+QString ProxyFailure::toString() const { return std::visit(Printer{}, value()); }
 
 }  // namespace proxy_core

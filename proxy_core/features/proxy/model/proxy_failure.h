@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "runtime/closed_union.h"
+
 #include "proxy_core/singbox/model/hash_combine.h"
 #include "runtime/error_text.h"
 
@@ -23,32 +25,15 @@ struct ServiceNotRunning {
 };
 
 // Why the outbound groups or a delay test are not available.
-class ProxyFailure {
+class ProxyFailure : public rt::ClosedUnion<ProxyUnexpectedFailure, ServiceNotRunning> {
  public:
-  using Case = std::variant<ProxyUnexpectedFailure, ServiceNotRunning>;
-
-  template <class C>
-    requires std::is_constructible_v<Case, C>
-  ProxyFailure(C c) : case_(std::move(c)) {}  // NOLINT(google-explicit-constructor)
+  using ClosedUnion::ClosedUnion;
   static ProxyFailure unexpected(std::optional<QString> error, std::optional<QString> stackTrace = std::nullopt) {
     return ProxyUnexpectedFailure{std::move(error), std::move(stackTrace)};
   }
 
-  const Case& value() const { return case_; }
-  template <class C>
-  bool is() const {
-    return std::holds_alternative<C>(case_);
-  }
-  template <class C>
-  const C* as() const {
-    return std::get_if<C>(&case_);
-  }
-
   QString toString() const;
   bool operator==(const ProxyFailure&) const = default;
-
- private:
-  Case case_;
 };
 
 // Carries a failure through code that throws (a state's error, a background
