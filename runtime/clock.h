@@ -37,18 +37,23 @@ class SystemClock final : public Clock {
 };
 
 // co_await rt::sleepFor(clock, 2s);
+// Trivially destructible on purpose: g++ 12 mishandles non-trivial temporary
+// awaiters, and this one is always written as a temporary.
 struct SleepAwaiter {
-  Clock& clock;
+  Clock* clock;
   Millis delay;
-  Subscription timer;
+  Subscription* timer = nullptr;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) {
-    timer = clock.startTimer(delay, [h] { h.resume(); });
+    timer = new Subscription(clock->startTimer(delay, [h] { h.resume(); }));
   }
-  void await_resume() noexcept {}
+  void await_resume() noexcept {
+    delete timer;
+    timer = nullptr;
+  }
 };
 
-inline SleepAwaiter sleepFor(Clock& clock, Millis delay) { return SleepAwaiter{clock, delay, {}}; }
-inline SleepAwaiter sleepFor(Millis delay) { return SleepAwaiter{Clock::instance(), delay, {}}; }
+inline SleepAwaiter sleepFor(Clock& clock, Millis delay) { return SleepAwaiter{&clock, delay}; }
+inline SleepAwaiter sleepFor(Millis delay) { return SleepAwaiter{&Clock::instance(), delay}; }
 
 }  // namespace rt

@@ -32,9 +32,12 @@ quint16 ApiFixtureServer::port() const { return server_->serverPort(); }
 QString ApiFixtureServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
 void ApiFixtureServer::onReadable(QTcpSocket* socket) {
-  QByteArray& buffer = buffers_[socket];
-  buffer += socket->readAll();
+  buffers_[socket] += socket->readAll();
   for (;;) {
+    // Answering may close the socket, which drops its buffer: look it up again.
+    auto it = buffers_.find(socket);
+    if (it == buffers_.end()) return;
+    QByteArray& buffer = *it;
     const int headEnd = buffer.indexOf("\r\n\r\n");
     if (headEnd < 0) return;
     const QList<QByteArray> lines = buffer.left(headEnd).split('\n');

@@ -61,26 +61,35 @@ class BodySink {
 
 // Waits on the client's clock; a cancel ends the wait early. The coroutine is
 // resumed from the event loop, never from inside the timer or cancel callback.
+// Trivially destructible (its state lives on the heap until resumed): g++ 12
+// mishandles non-trivial temporary awaiters.
 struct RetryWait {
-  rt::Clock& clock;
+  struct State {
+    rt::Subscription timer;
+    rt::Subscription cancelled;
+    std::shared_ptr<bool> done = std::make_shared<bool>(false);
+  };
+  rt::Clock* clock;
   std::chrono::milliseconds delay;
-  std::shared_ptr<CancelToken> token;
-  rt::Subscription timer;
-  rt::Subscription cancelled;
-  std::shared_ptr<bool> done = std::make_shared<bool>(false);
+  CancelToken* token;  // owned by the awaiting coroutine
+  State* state = nullptr;
 
   bool await_ready() const noexcept { return token && token->isCancelled(); }
   void await_suspend(std::coroutine_handle<> h) {
-    auto flag = done;
+    state = new State();
+    auto flag = state->done;
     auto wake = [flag, h] {
       if (*flag) return;
       *flag = true;
       QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
     };
-    timer = clock.startTimer(delay, wake);
-    if (token) cancelled = token->onCancel(wake);
+    state->timer = clock->startTimer(delay, wake);
+    if (token) state->cancelled = token->onCancel(wake);
   }
-  void await_resume() noexcept {}
+  void await_resume() noexcept {
+    delete state;
+    state = nullptr;
+  }
 };
 
 // The manager may already have deleted its reply (when the client goes first).
@@ -158,7 +167,7 @@ rt::Task<HttpResponse> DioHttpClient::download(QString url, QString path, std::s
     }
     if (attempt >= retry_.maxRetries() || !retry_.shouldRetry(*failure)) throw *failure;
     logger_.debug(QStringLiteral("retrying [%1] after: %2").arg(redacted(url), failure->message()));
-    co_await RetryWait{clock_, retry_.delays[attempt], cancelToken, {}, {}};
+    co_await RetryWait{&clock_, retry_.delays[attempt], cancelToken.get()};
     if (alive.expired()) throw HttpError(HttpError::Kind::cancelled, QStringLiteral("client disposed"));
     if (cancelToken && cancelToken->isCancelled())
       throw HttpError(HttpError::Kind::cancelled, QStringLiteral("The request was manually cancelled by the user."));
