@@ -121,57 +121,60 @@ class StreamElement : public Element<AsyncValue<T>> {
   Builder builder_;
 };
 
-template <class N>
-class NotifierElement : public Element<typename N::State> {
+// Holds one notifier for the element's life; each build attaches it to the
+// element again.
+template <class N, class S>
+class NotifierHost : public Element<S> {
  public:
   using Factory = std::function<std::shared_ptr<N>()>;
-  NotifierElement(ProviderContainer& c, const ProviderBase& p, Factory f)
-      : Element<typename N::State>(c, p), factory_(std::move(f)) {}
+  NotifierHost(ProviderContainer& c, const ProviderBase& p, Factory f) : Element<S>(c, p), factory_(std::move(f)) {}
   std::shared_ptr<N> notifier() { return notifier_; }
 
  protected:
+  N& attach() {
+    if (!notifier_) notifier_ = factory_();
+    notifier_->ref_ = this->sharedRef();
+    notifier_->element_ = this;
+    return *notifier_;
+  }
+  void detachState() override {
+    if (notifier_) notifier_->element_ = nullptr;
+  }
+  std::shared_ptr<N> notifier_;
+
+ private:
+  Factory factory_;
+};
+
+template <class N>
+class NotifierElement : public NotifierHost<N, typename N::State> {
+ public:
+  using NotifierHost<N, typename N::State>::NotifierHost;
+
+ protected:
   void build() override {
-    attach();
+    auto& n = this->attach();
     try {
-      this->setState(notifier_->build());
+      this->setState(n.build());
     } catch (...) {
       this->setBuildError(std::current_exception());
       this->notifyDependents();
     }
   }
-  void detachState() override {
-    if (notifier_) notifier_->element_ = nullptr;
-  }
-
- private:
-  void attach() {
-    if (!notifier_) notifier_ = factory_();
-    notifier_->ref_ = this->sharedRef();
-    notifier_->element_ = this;
-  }
-  Factory factory_;
-  std::shared_ptr<N> notifier_;
 };
 
 template <class N>
-class AsyncNotifierElement : public Element<AsyncValue<typename N::Value>> {
+class AsyncNotifierElement : public NotifierHost<N, AsyncValue<typename N::Value>> {
  public:
   using T = typename N::Value;
-  using Factory = std::function<std::shared_ptr<N>()>;
-  AsyncNotifierElement(ProviderContainer& c, const ProviderBase& p, Factory f)
-      : Element<AsyncValue<T>>(c, p), factory_(std::move(f)) {}
-  std::shared_ptr<N> notifier() { return notifier_; }
+  using NotifierHost<N, AsyncValue<T>>::NotifierHost;
 
  protected:
   void build() override {
-    if (!notifier_) notifier_ = factory_();
-    notifier_->ref_ = this->sharedRef();
-    notifier_->element_ = this;
+    this->attach();
     this->setState(AsyncValue<T>::loading(previousValue(*this)));
-    fireAndForget(settle<T>(this, this->aliveToken(), this->generation(), notifier_, runBuild(notifier_, this->sharedRef())));
-  }
-  void detachState() override {
-    if (notifier_) notifier_->element_ = nullptr;
+    auto n = this->notifier_;
+    fireAndForget(settle<T>(this, this->aliveToken(), this->generation(), n, runBuild(n, this->sharedRef())));
   }
 
  private:
@@ -179,38 +182,24 @@ class AsyncNotifierElement : public Element<AsyncValue<typename N::Value>> {
     (void)keepRef;
     co_return co_await n->build();
   }
-  Factory factory_;
-  std::shared_ptr<N> notifier_;
 };
 
 template <class N>
-class StreamNotifierElement : public Element<AsyncValue<typename N::Value>> {
+class StreamNotifierElement : public NotifierHost<N, AsyncValue<typename N::Value>> {
  public:
   using T = typename N::Value;
-  using Factory = std::function<std::shared_ptr<N>()>;
-  StreamNotifierElement(ProviderContainer& c, const ProviderBase& p, Factory f)
-      : Element<AsyncValue<T>>(c, p), factory_(std::move(f)) {}
-  std::shared_ptr<N> notifier() { return notifier_; }
+  using NotifierHost<N, AsyncValue<T>>::NotifierHost;
 
  protected:
   void build() override {
-    if (!notifier_) notifier_ = factory_();
-    notifier_->ref_ = this->sharedRef();
-    notifier_->element_ = this;
+    auto& n = this->attach();
     try {
-      subscribeStream<T>(this, notifier_->build());
+      subscribeStream<T>(this, n.build());
     } catch (...) {
       this->setState(AsyncValue<T>::error(std::current_exception(), previousValue(*this)));
       this->resumeWaiters();
     }
   }
-  void detachState() override {
-    if (notifier_) notifier_->element_ = nullptr;
-  }
-
- private:
-  Factory factory_;
-  std::shared_ptr<N> notifier_;
 };
 
 }  // namespace rt::detail

@@ -12,12 +12,8 @@
 namespace rt {
 
 namespace detail {
-template <class N>
-class NotifierElement;
-template <class N>
-class AsyncNotifierElement;
-template <class N>
-class StreamNotifierElement;
+template <class N, class S>
+class NotifierHost;
 }  // namespace detail
 
 // Common part of notifiers: the ref of their element. A coroutine method
@@ -39,12 +35,8 @@ class NotifierBase : public std::enable_shared_from_this<NotifierBase> {
   }
 
  private:
-  template <class>
-  friend class detail::NotifierElement;
-  template <class>
-  friend class detail::AsyncNotifierElement;
-  template <class>
-  friend class detail::StreamNotifierElement;
+  template <class, class>
+  friend class detail::NotifierHost;
   std::shared_ptr<Ref> ref_;
 };
 
@@ -60,8 +52,8 @@ class Notifier : public NotifierBase {
   void setState(T value) { element().setState(std::move(value)); }
 
  private:
-  template <class>
-  friend class detail::NotifierElement;
+  template <class, class>
+  friend class detail::NotifierHost;
   Element<T>& element() const {
     if (!mounted() || !element_) throw Error(QStringLiteral("notifier used after dispose"));
     return *element_;
@@ -84,8 +76,8 @@ class AsyncNotifier : public NotifierBase {
   }
 
  private:
-  template <class>
-  friend class detail::AsyncNotifierElement;
+  template <class, class>
+  friend class detail::NotifierHost;
   Element<AsyncValue<T>>& element() const {
     if (!mounted() || !element_) throw Error(QStringLiteral("notifier used after dispose"));
     return *element_;
@@ -113,8 +105,8 @@ class StreamNotifier : public NotifierBase {
   }
 
  private:
-  template <class>
-  friend class detail::StreamNotifierElement;
+  template <class, class>
+  friend class detail::NotifierHost;
   Element<AsyncValue<T>>& element() const {
     if (!mounted() || !element_) throw Error(QStringLiteral("notifier used after dispose"));
     return *element_;
