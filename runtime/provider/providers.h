@@ -21,96 +21,85 @@ struct AsyncValueOf<AsyncValue<T>> {
 };
 }  // namespace detail
 
-// A value computed from other providers. When the value is an AsyncValue<U>
-// (a state derived from asynchronous providers), future() awaits it too.
-template <class T>
-class Provider : public ProviderBase {
+namespace detail {
+// A provider whose element is made from one callable (a builder or a notifier
+// factory) that an override can replace.
+template <class E, class Make>
+class ReplaceableProvider : public ProviderBase {
  public:
-  using State = T;
-  using Value = typename detail::AsyncValueOf<T>::type;
-  using ElementType = detail::ValueElement<T>;
-  using Builder = typename ElementType::Builder;
+  using ElementType = E;
 
-  Provider(const char* name, Builder builder, Lifetime lifetime = Lifetime::KeepAlive)
-      : ProviderBase(name, lifetime), builder_(std::move(builder)) {}
+  ReplaceableProvider(const char* name, Lifetime lifetime, Make make)
+      : ProviderBase(name, lifetime), make_(std::move(make)) {}
 
-  Override overrideWith(Builder builder) const { return {this, std::any(std::move(builder))}; }
-  Override overrideWithValue(T value) const {
-    return overrideWith([value](Ref&) { return value; });
-  }
+  Override overrideWith(Make make) const { return {this, std::any(std::move(make))}; }
   std::unique_ptr<ElementBase> createElement(ProviderContainer& c, const std::any* r) const override {
-    return std::make_unique<ElementType>(c, *this, r ? std::any_cast<Builder>(*r) : builder_);
+    return std::make_unique<E>(c, *this, r ? std::any_cast<Make>(*r) : make_);
   }
 
  private:
-  Builder builder_;
+  Make make_;
+};
+}  // namespace detail
+
+// A value computed from other providers. When the value is an AsyncValue<U>
+// (a state derived from asynchronous providers), future() awaits it too.
+template <class T>
+class Provider : public detail::ReplaceableProvider<detail::ValueElement<T>, typename detail::ValueElement<T>::Builder> {
+ public:
+  using State = T;
+  using Value = typename detail::AsyncValueOf<T>::type;
+  using Builder = typename detail::ValueElement<T>::Builder;
+
+  Provider(const char* name, Builder builder, Lifetime lifetime = Lifetime::KeepAlive)
+      : Provider::ReplaceableProvider(name, lifetime, std::move(builder)) {}
+
+  Override overrideWithValue(T value) const {
+    return this->overrideWith([value](Ref&) { return value; });
+  }
 };
 
 // The outcome of a task, as loading, data or error.
 template <class T>
-class FutureProvider : public ProviderBase {
+class FutureProvider
+    : public detail::ReplaceableProvider<detail::FutureElement<T>, typename detail::FutureElement<T>::Builder> {
  public:
   using Value = T;
   using State = AsyncValue<T>;
-  using ElementType = detail::FutureElement<T>;
-  using Builder = typename ElementType::Builder;
+  using Builder = typename detail::FutureElement<T>::Builder;
 
   FutureProvider(const char* name, Builder builder, Lifetime lifetime = Lifetime::KeepAlive)
-      : ProviderBase(name, lifetime), builder_(std::move(builder)) {}
+      : FutureProvider::ReplaceableProvider(name, lifetime, std::move(builder)) {}
 
-  Override overrideWith(Builder builder) const { return {this, std::any(std::move(builder))}; }
   Override overrideWithValue(T value) const {
-    return overrideWith([value](Ref&) -> Task<T> { co_return value; });
+    return this->overrideWith([value](Ref&) -> Task<T> { co_return value; });
   }
-  std::unique_ptr<ElementBase> createElement(ProviderContainer& c, const std::any* r) const override {
-    return std::make_unique<ElementType>(c, *this, r ? std::any_cast<Builder>(*r) : builder_);
-  }
-
- private:
-  Builder builder_;
 };
 
 // The latest event of a stream, as loading, data or error.
 template <class T>
-class StreamProvider : public ProviderBase {
+class StreamProvider
+    : public detail::ReplaceableProvider<detail::StreamElement<T>, typename detail::StreamElement<T>::Builder> {
  public:
   using Value = T;
   using State = AsyncValue<T>;
-  using ElementType = detail::StreamElement<T>;
-  using Builder = typename ElementType::Builder;
+  using Builder = typename detail::StreamElement<T>::Builder;
 
   StreamProvider(const char* name, Builder builder, Lifetime lifetime = Lifetime::KeepAlive)
-      : ProviderBase(name, lifetime), builder_(std::move(builder)) {}
-
-  Override overrideWith(Builder builder) const { return {this, std::any(std::move(builder))}; }
-  std::unique_ptr<ElementBase> createElement(ProviderContainer& c, const std::any* r) const override {
-    return std::make_unique<ElementType>(c, *this, r ? std::any_cast<Builder>(*r) : builder_);
-  }
-
- private:
-  Builder builder_;
+      : StreamProvider::ReplaceableProvider(name, lifetime, std::move(builder)) {}
 };
 
 namespace detail {
 template <class N, template <class> class E>
-class NotifierProviderOf : public ProviderBase {
+class NotifierProviderOf : public ReplaceableProvider<E<N>, typename E<N>::Factory> {
  public:
   using NotifierType = N;
-  using ElementType = E<N>;
-  using Factory = typename ElementType::Factory;
+  using Factory = typename E<N>::Factory;
 
+  // The replacement notifier of an override may be any subclass of N.
   explicit NotifierProviderOf(const char* name, Lifetime lifetime = Lifetime::KeepAlive,
                               Factory factory = [] { return std::make_shared<N>(); })
-      : ProviderBase(name, lifetime), factory_(std::move(factory)) {}
-
-  // The replacement notifier may be any subclass of N.
-  Override overrideWith(Factory factory) const { return {this, std::any(std::move(factory))}; }
-  std::unique_ptr<ElementBase> createElement(ProviderContainer& c, const std::any* r) const override {
-    return std::make_unique<ElementType>(c, *this, r ? std::any_cast<Factory>(*r) : factory_);
-  }
-
- private:
-  Factory factory_;
+      : NotifierProviderOf::ReplaceableProvider(name, lifetime, std::move(factory)) {}
 };
 }  // namespace detail
 
