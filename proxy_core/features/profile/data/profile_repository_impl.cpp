@@ -103,6 +103,21 @@ rt::Task<Unit> ProfileRepositoryImpl::runValidate(std::shared_ptr<State> s, QStr
   co_return failed(ProfileFailure::unexpected(error));
 }
 
+rt::Task<void> ProfileRepositoryImpl::storeNew(std::shared_ptr<State> s, QString id, ProfileEntriesCompanion row) {
+  co_await s->dataSource->insert(std::move(row));
+  std::exception_ptr moveError;
+  try {
+    files::replaceWith(s->paths.stagedFile(id), s->paths.file(id));
+  } catch (...) {
+    moveError = std::current_exception();
+  }
+  // A row without its file would be a profile that cannot start.
+  if (moveError) {
+    co_await s->dataSource->deleteById(id);
+    std::rethrow_exception(moveError);
+  }
+}
+
 rt::Task<Unit> ProfileRepositoryImpl::runAddByContent(std::shared_ptr<State> s, QString content, QString name,
                                                       bool markAsActive) {
   const QString id = newId();
@@ -114,18 +129,7 @@ rt::Task<Unit> ProfileRepositoryImpl::runAddByContent(std::shared_ptr<State> s, 
     auto valid = co_await runValidate(s, s->paths.stagedFile(id), s->paths.tempFile(id));
     if (!valid) co_return valid;
     const LocalProfileEntity profile{id, markAsActive, name, QDateTime::currentDateTime()};
-    co_await s->dataSource->insert(ProfileEntityMapper::toEntry(profile));
-    std::exception_ptr moveError;
-    try {
-      files::replaceWith(s->paths.stagedFile(id), s->paths.file(id));
-    } catch (...) {
-      moveError = std::current_exception();
-    }
-    // A row without its file would be a profile that cannot start.
-    if (moveError) {
-      co_await s->dataSource->deleteById(id);
-      std::rethrow_exception(moveError);
-    }
+    co_await storeNew(s, id, ProfileEntityMapper::toEntry(profile));
     co_return Unit();
   } catch (...) {
     error = std::current_exception();
@@ -162,17 +166,7 @@ rt::Task<Unit> ProfileRepositoryImpl::runAddByUrl(std::shared_ptr<State> s, QStr
       RemoteProfileEntity profile = *fetched;
       profile.id = id;
       profile.active = markAsActive;
-      co_await s->dataSource->insert(ProfileEntityMapper::toEntry(profile));
-      std::exception_ptr moveError;
-      try {
-        files::replaceWith(s->paths.stagedFile(id), s->paths.file(id));
-      } catch (...) {
-        moveError = std::current_exception();
-      }
-      if (moveError) {
-        co_await s->dataSource->deleteById(id);
-        std::rethrow_exception(moveError);
-      }
+      co_await storeNew(s, id, ProfileEntityMapper::toEntry(profile));
       co_return Unit();
     } catch (...) {
       error = std::current_exception();

@@ -53,6 +53,8 @@ class ProfileRepositoryImpl : public ProfileRepository {
                                                                                std::shared_ptr<CancelToken> token);
   static rt::Task<std::expected<void, ProfileFailure>> runValidate(std::shared_ptr<State> s, QString path, QString tempPath);
   static rt::Task<std::expected<void, ProfileFailure>> runDelete(std::shared_ptr<State> s, QString id);
+  // Stores a new profile's row, then puts its checked file in place.
+  static rt::Task<void> storeNew(std::shared_ptr<State> s, QString id, ProfileEntriesCompanion row);
 
   std::shared_ptr<State> s_;
 };
