@@ -10,6 +10,7 @@
 
 #include "proxy_core/bootstrap/bootstrap.h"
 #include "proxy_core/core/app_info/environment.h"
+#include "proxy_core/core/database/app_database_provider.h"
 #include "proxy_core/core/directories/app_directories.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 
@@ -25,7 +26,9 @@ class BenchDirectories : public proxy_core::AppDirectories {
 void runOnce() {
   rt::ProviderContainer c({proxy_core::environmentProvider.overrideWithValue(proxy_core::Environment::prod),
                            proxy_core::appDirectoriesProvider.overrideWith([] { return std::make_shared<BenchDirectories>(); }),
-                           proxy_core::preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json")});
+                           proxy_core::preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json"),
+                           proxy_core::appDatabaseProvider.overrideWithValue(
+                               std::make_shared<proxy_core::AppDatabase>([] { return g_dir + "/db.sqlite"; }))});
   QCoro::waitFor(proxy_core::lazyBootstrap(c));
 }
 

@@ -61,37 +61,13 @@ class Notifier : public NotifierBase {
   Element<T>* element_ = nullptr;
 };
 
-// Holds asynchronous state: loading, data or error.
+namespace detail {
+// The state of asynchronous notifiers: loading, data or error.
 template <class T>
-class AsyncNotifier : public NotifierBase {
+class AsyncStateNotifier : public NotifierBase {
  public:
   using Value = T;
   using State = AsyncValue<T>;
-  virtual Task<T> build() = 0;
-
-  const AsyncValue<T>& state() const { return element().readState(); }
-  void setState(AsyncValue<T> value) {
-    element().setState(std::move(value));
-    element().resumeWaiters();
-  }
-
- private:
-  template <class, class>
-  friend class detail::NotifierHost;
-  Element<AsyncValue<T>>& element() const {
-    if (!mounted() || !element_) throw Error(QStringLiteral("notifier used after dispose"));
-    return *element_;
-  }
-  Element<AsyncValue<T>>* element_ = nullptr;
-};
-
-// Holds the latest event of the stream that build() returns.
-template <class T>
-class StreamNotifier : public NotifierBase {
- public:
-  using Value = T;
-  using State = AsyncValue<T>;
-  virtual ValueStream<T> build() = 0;
 
   const AsyncValue<T>& state() const { return element().readState(); }
   // The state without building; null while the first build runs.
@@ -112,6 +88,21 @@ class StreamNotifier : public NotifierBase {
     return *element_;
   }
   Element<AsyncValue<T>>* element_ = nullptr;
+};
+}  // namespace detail
+
+// Holds asynchronous state: build() gives the first value.
+template <class T>
+class AsyncNotifier : public detail::AsyncStateNotifier<T> {
+ public:
+  virtual Task<T> build() = 0;
+};
+
+// Holds the latest event of the stream that build() returns.
+template <class T>
+class StreamNotifier : public detail::AsyncStateNotifier<T> {
+ public:
+  virtual ValueStream<T> build() = 0;
 };
 
 }  // namespace rt

@@ -14,6 +14,7 @@
 
 #include "proxy_core/bootstrap/bootstrap.h"
 #include "proxy_core/core/app_info/environment.h"
+#include "proxy_core/core/database/app_database_provider.h"
 #include "proxy_core/core/directories/app_directories.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
@@ -112,7 +113,10 @@ TEST(ConnectionEndToEndTest, ConnectCarryTrafficAndDisconnect) {
 
   rt::ProviderContainer c({environmentProvider.overrideWithValue(Environment::prod),
                            appDirectoriesProvider.overrideWith([] { return std::make_shared<TestDirectories>(); }),
-                           preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json")});
+                           preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json"),
+                           // A database of this run only: the default one is shared by every run.
+                           appDatabaseProvider.overrideWithValue(
+                               std::make_shared<AppDatabase>([] { return g_dir + "/db.sqlite"; }))});
 
   std::optional<QString> bootError;
   bool booted = false;

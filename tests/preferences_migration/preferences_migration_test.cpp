@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include "support/failing_preferences.h"
+
 
 #include "proxy_core/core/preferences/migration/preferences_migration.h"
 #include "proxy_core/core/preferences/migration/preferences_version1_migration.h"
@@ -125,40 +126,13 @@ TEST(PreferencesMigrationTest, WrongKindNowStartsCleanly) {
   EXPECT_TRUE(await(container.future(ConfigOptions::singboxConfigOptions)).setSystemProxy);
 }
 
-// A store that refuses writes to chosen keys, standing in for a crash at
-// that point of the migration.
-class FailingStore : public SharedPreferences {
- public:
-  FailingStore(std::shared_ptr<SharedPreferences> inner, std::set<QString> refused)
-      : inner_(std::move(inner)), refused_(std::move(refused)) {}
-  QVariant get(const QString& k) const override { return inner_->get(k); }
-  std::optional<QString> getString(const QString& k) const override { return inner_->getString(k); }
-  std::optional<bool> getBool(const QString& k) const override { return inner_->getBool(k); }
-  std::optional<qint64> getInt(const QString& k) const override { return inner_->getInt(k); }
-  std::optional<double> getDouble(const QString& k) const override { return inner_->getDouble(k); }
-  std::optional<QStringList> getStringList(const QString& k) const override { return inner_->getStringList(k); }
-  bool containsKey(const QString& k) const override { return inner_->containsKey(k); }
-  QStringList keys() const override { return inner_->keys(); }
-  bool setString(const QString& k, const QString& v) override { return !refused_.contains(k) && inner_->setString(k, v); }
-  bool setBool(const QString& k, bool v) override { return !refused_.contains(k) && inner_->setBool(k, v); }
-  bool setInt(const QString& k, qint64 v) override { return !refused_.contains(k) && inner_->setInt(k, v); }
-  bool setDouble(const QString& k, double v) override { return !refused_.contains(k) && inner_->setDouble(k, v); }
-  bool setStringList(const QString& k, const QStringList& v) override {
-    return !refused_.contains(k) && inner_->setStringList(k, v);
-  }
-  bool remove(const QString& k) override { return !refused_.contains(k) && inner_->remove(k); }
-  bool clear() override { return inner_->clear(); }
-
- private:
-  std::shared_ptr<SharedPreferences> inner_;
-  std::set<QString> refused_;
-};
 
 TEST(PreferencesMigrationTest, FailureBetweenNewAndOldKeyLosesNothingAndResumes) {
   auto store = SharedPreferences::inMemory({{"service-mode", "tun"},
                                             {"remote-domain-dns-strategy", "preferIpv4"},
                                             {"localDns-port", QVariant(qint64(6450))}});
-  auto failing = std::make_shared<FailingStore>(store, std::set<QString>{"remote-dns-domain-strategy"});
+  // Refused writes stand in for a crash at that point of the migration.
+  auto failing = std::make_shared<testing_support::FailingPreferences>(QSet<QString>{"remote-dns-domain-strategy"}, store);
   EXPECT_THROW(await(PreferencesMigration(failing).migrate()), rt::Error);
   // Done so far stays done; the old key is still there; no version yet.
   EXPECT_EQ(store->getString("service-mode"), QString("vpn"));

@@ -6,11 +6,12 @@
 
 namespace testing_support {
 
-// An in-memory store whose writes of chosen keys fail (tests that use it
-// link pc_preferences).
+// A store whose writes of chosen keys fail, over an in-memory store or the
+// one given (tests that use it link pc_preferences).
 class FailingPreferences final : public proxy_core::SharedPreferences {
  public:
-  explicit FailingPreferences(QSet<QString> failing) : inner_(inMemory()), failing_(std::move(failing)) {}
+  explicit FailingPreferences(QSet<QString> failing, std::shared_ptr<proxy_core::SharedPreferences> inner = inMemory())
+      : inner_(std::move(inner)), failing_(std::move(failing)) {}
 
   QVariant get(const QString& k) const override { return inner_->get(k); }
   std::optional<QString> getString(const QString& k) const override { return inner_->getString(k); }
