@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/features/common/country_flag.h"
+#include "app/features/common/flags/country_flag.h"
 #include "app/features/home/home_logic/connect_tap.h"
 #include "app/features/home/home_logic/latency_look.h"
 #include "app/features/home/home_logic/status_mirror.h"

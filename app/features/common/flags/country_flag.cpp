@@ -1,4 +1,4 @@
-#include "app/features/common/country_flag.h"
+#include "app/features/common/flags/country_flag.h"
 
 namespace app {
 
