@@ -110,18 +110,31 @@ TEST(ValueStreamTest, EventsAddedByAListenerFollowTheOneBeingDelivered) {
         if (v == 1) {
           s.add(2);
           s.addError(std::make_exception_ptr(rt::Error("late")));
-          s.close();
         }
       },
       e1);
   auto [v2, e2] = record(second);
-  bool secondDone = false;
-  auto b = s.listen(v2, e2, [&] { secondDone = second.size() == 3; });
+  auto b = s.listen(v2, e2);
   EXPECT_NO_THROW(s.add(1));
   const std::vector<QString> expected{"1", "2", "late"};
   EXPECT_EQ(first, expected);
   EXPECT_EQ(second, expected);
-  EXPECT_TRUE(secondDone);  // closed only after every queued event
+}
+
+TEST(ValueStreamTest, CloseDuringADeliveryEndsTheStreamAfterTheQueuedEvents) {
+  ValueStream<int> s;
+  std::vector<int> seen;
+  bool doneAfterAll = false;
+  auto a = s.listen([&](const int& v) {
+    if (v == 1) {
+      s.add(2);
+      s.close();
+    }
+  });
+  auto b = s.listen([&](const int& v) { seen.push_back(v); }, {}, [&] { doneAfterAll = seen.size() == 2; });
+  s.add(1);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(doneAfterAll);
 }
 
 TEST(ValueStreamTest, ListenerJoiningDuringADeliveryGetsTheLatestOnce) {
