@@ -243,6 +243,7 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
         throw config_error(idx("outbounds", i) + ".default: \"" + o.default_member + "\" is not a member");
     }
 
+    std::vector<std::string> referenced_sets;
     if (const json_value* dv = root.object("dns")) {
       config_reader r(*dv, "dns");
       if (const auto* servers = r.array("servers")) {
@@ -269,6 +270,7 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
           config_reader rr((*rules)[i], idx("dns.rules", i));
           std::string server = rr.text("server");
           if (!server.empty() && !c.find_dns_server(server)) rr.fail("server", "unknown server \"" + server + "\"");
+          for (auto& name : rr.texts("rule_set")) referenced_sets.push_back(std::move(name));
         }
       }
       c.dns_final = r.text("final");
@@ -291,12 +293,24 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
       }
     }
 
+    std::set<std::string> declared_sets;
     if (const json_value* rv = root.object("route")) {
       config_reader r(*rv, "route");
       c.route_final = r.text("final");
       if (!c.route_final.empty() && !c.find_outbound(c.route_final))
         r.fail("final", "unknown outbound \"" + c.route_final + "\"");
+      if (const auto* sets = r.array("rule_set"))
+        for (std::size_t i = 0; i < sets->size(); ++i)
+          declared_sets.insert(config_reader((*sets)[i], idx("route.rule_set", i)).text("tag", true));
+      if (const auto* rules = r.array("rules"))
+        for (std::size_t i = 0; i < rules->size(); ++i)
+          for (auto& name : config_reader((*rules)[i], idx("route.rules", i)).texts("rule_set"))
+            referenced_sets.push_back(std::move(name));
     }
+    for (const auto& name : referenced_sets)
+      if (!declared_sets.count(name) &&
+          std::find(c.missing_rule_sets.begin(), c.missing_rule_sets.end(), name) == c.missing_rule_sets.end())
+        c.missing_rule_sets.push_back(name);
     if (const json_value* ev = root.object("experimental")) (void)ev;  // accepted and ignored
   } catch (const config_error& e) {
     return std::unexpected(std::string(e.what()));

@@ -70,6 +70,9 @@ struct engine_config {
   std::vector<inbound_config> inbounds;
   std::vector<outbound_config> outbounds;
   std::string route_final;
+  // Rule sets that rules name but nothing declares: no rule-set file exists
+  // here, so those rules match nothing.
+  std::vector<std::string> missing_rule_sets;
   json_value document;  // the checked document as read
 
   // Reads and checks a configuration text; the error names the path in the

@@ -184,6 +184,11 @@ std::string engine_service::launch(const std::string& path) {
   std::string output = cfg->log.output.empty() ? std::string() : (working / cfg->log.output).string();
   if (std::filesystem::path(cfg->log.output).is_absolute()) output = cfg->log.output;
   logger::instance().open(output, level, cfg->log.timestamp);
+  if (!cfg->missing_rule_sets.empty()) {
+    std::string names;
+    for (const auto& n : cfg->missing_rule_sets) names += (names.empty() ? "\"" : ", \"") + n + "\"";
+    log_warn("engine", "rule sets " + names + " are not declared and no rule-set file exists here: rules naming them match nothing");
+  }
 
   std::shared_ptr<engine_instance> inst;
   try {

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "app/features/home/bulletins/bulletin_list_provider.h"
+#include "runtime/provider/provider_container.h"
+#include "support/app_api_fixture.h"
+
+using app::BulletinList;
+using app::BulletinUser;
+using testing_support::FixtureReply;
+
+namespace {
+// A user the test can change, as the signed-in user would.
+struct UserSwitch {
+  std::optional<BulletinUser> user;
+};
+}  // namespace
+
+class BulletinListTest : public testing_support::AppApiFixture {
+ protected:
+  // The home page's banner watches the list; a watch is what builds it again.
+  BulletinList load(rt::ProviderContainer& c) {
+    auto watch = c.listen(app::bulletinListProvider, [](auto, auto&) {});
+    return testing_support::await(c.future(app::bulletinListProvider));
+  }
+  static QStringList titles(const BulletinList& list) {
+    QStringList out;
+    for (const auto& b : list) out << b.title;
+    return out;
+  }
+};
+
+TEST_F(BulletinListTest, KeepsObjectsWithTextInServerOrder) {
+  answerData(R"([{"title":"A","content":""},{"title":"","content":""},7,{"title":"","content":"C"},
+                 {"title":"B","type":"renewal","publish_time":"2024-05-01 08:30:00"}])");
+  rt::ProviderContainer c;
+  const auto list = load(c);
+  EXPECT_EQ(titles(list), (QStringList{"A", "", "B"}));
+  EXPECT_EQ(list[1].content, QStringLiteral("C"));
+  EXPECT_EQ(list[2].type, app::BulletinType::vipRenewal);
+  EXPECT_EQ(server.requests().last().path, QStringLiteral("/api/bulletin_list"));
+}
+
+TEST_F(BulletinListTest, JsonTextOfAListIsDecodedAndAnythingElseGivesNone) {
+  struct Case {
+    const char* name;
+    QByteArray reply;
+    int count;
+  } cases[] = {
+      {"JSON text of a list", R"({"code":0,"data":"[{\"title\":\"A\"}]"})", 1},
+      {"text that is not JSON", R"({"code":0,"data":"[{oops"})", 0},
+      {"object", R"({"code":0,"data":{"title":"A"}})", 0},
+      {"server failure", R"({"code":500,"msg":"x","data":[{"title":"A"}]})", 0},
+      {"code 200", R"({"code":200,"data":[{"title":"A"}]})", 1},
+  };
+  for (const auto& c : cases) {
+    server.setReply(FixtureReply::json(200, c.reply));
+    rt::ProviderContainer container;
+    EXPECT_EQ(load(container).size(), c.count) << c.name;
+  }
+}
+
+TEST_F(BulletinListTest, FetchedOnceAndTheReminderFollowsTheSignedInUser) {
+  answerData(R"([{"title":"A","content":"a"}])");
+  testing_support::FakeClock clock;
+  const auto now = QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::LocalTime);
+  clock.setEpochMillis(now.toMSecsSinceEpoch());
+  auto users = std::make_shared<UserSwitch>();
+  rt::ProviderContainer c({app::bulletinUserProvider.overrideWith([users](rt::Ref&) { return users->user; })}, &clock);
+
+  auto sub = c.listen(app::bulletinListProvider, [](auto, auto&) {});
+  EXPECT_EQ(titles(load(c)), QStringList{"A"}) << "nobody signed in";
+
+  users->user = BulletinUser{.id = "1", .vipLevel = 100, .vipExpireAt = QStringLiteral("2026-03-12 08:00:00")};
+  c.invalidate(app::bulletinUserProvider);
+  auto list = load(c);
+  ASSERT_EQ(titles(list), (QStringList{"VIP到期提醒", "A"}));
+  EXPECT_EQ(list[0].content, QStringLiteral("您的VIP将于 2026-03-12 到期"));
+
+  users->user = BulletinUser{.id = "2", .vipLevel = 100, .vipExpireAt = QStringLiteral("2026-03-14 08:00:00")};
+  c.invalidate(app::bulletinUserProvider);
+  list = load(c);
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_EQ(list[0].content, QStringLiteral("您的VIP将于 2026-03-14 到期")) << "the second user's own date";
+
+  users->user = BulletinUser{.id = "3", .vipLevel = 0, .vipExpireAt = QStringLiteral("2026-03-14 08:00:00")};
+  c.invalidate(app::bulletinUserProvider);
+  EXPECT_EQ(titles(load(c)), QStringList{"A"});
+  EXPECT_EQ(server.requests().size(), 1) << "the server's list is fetched once";
+}
