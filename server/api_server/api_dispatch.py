@@ -27,6 +27,13 @@ def _json_body(method: str, raw: bytes):
     return value
 
 
+def _record(store, method: str, path: str, body: dict) -> None:
+    # What tests read back through /__test/requests; the latest few hundred.
+    log = store.volatile["requests"]
+    log.append({"method": method, "path": path, "body": body})
+    del log[:-500]
+
+
 def handle(ctx, method: str, path: str, headers, raw: bytes, now: float) -> Response:
     problem = signature_problem(ctx.settings, headers, now)
     if problem:
@@ -42,6 +49,7 @@ def handle(ctx, method: str, path: str, headers, raw: bytes, now: float) -> Resp
     except (ValueError, UnicodeDecodeError):
         return _refusal(ctx, path, 400, "请求体不是有效的 JSON 对象")
     with ctx.store.lock:
+        _record(ctx.store, method, path, body)
         call = Call(ctx, method, path, headers, body, now, client_of(headers))
         if route.needs_user:
             session = sessions.lookup(ctx.store, headers, now)

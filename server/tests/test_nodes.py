@@ -1,4 +1,5 @@
 import unittest
+import json
 
 from server.tests.support import Running
 
@@ -97,3 +98,22 @@ class PlaceholderNodesTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class RequestLogTest(unittest.TestCase):
+    def test_requests_are_listed_in_order_until_reset(self):
+        srv = Running()
+        try:
+            guest = srv.client(device_id="log")
+            guest.guest()
+            guest.post("/api/node_list_free", {"iso_code": "HK"})
+            guest.get("/api/auto_node_list")
+            status, body, _ = srv.hook("GET", "requests")
+            self.assertEqual(status, 200)
+            seen = [(r["method"], r["path"], r["body"]) for r in json.loads(body)]
+            self.assertEqual(seen[-2:], [("POST", "/api/node_list_free", {"iso_code": "HK"}),
+                                         ("GET", "/api/auto_node_list", {})])
+            srv.hook("POST", "reset")
+            self.assertEqual(json.loads(srv.hook("GET", "requests")[1]), [])
+        finally:
+            srv.stop()
