@@ -41,6 +41,9 @@ class json_parser {
         out += escaped_prefix(s.key, 64);
       }
     }
+    // Deep paths keep their two ends.
+    constexpr std::size_t kHead = 60, kTail = 80;
+    if (out.size() > kHead + kTail + 10) out = out.substr(0, kHead) + "…" + out.substr(out.size() - kTail);
     return out;
   }
 
