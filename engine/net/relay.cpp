@@ -51,6 +51,10 @@ asio::awaitable<void> copy(std::shared_ptr<stream> from, std::shared_ptr<stream>
 
 asio::awaitable<void> watchdog(std::shared_ptr<stream> a, std::shared_ptr<stream> b, std::shared_ptr<relay_state> st) {
   asio::steady_timer timer(co_await asio::this_coro::executor);
+  struct forget {  // also when the frame is destroyed at a stop
+    relay_state& s;
+    ~forget() { s.watchdog = nullptr; }
+  } forget_timer{*st};
   st->watchdog = &timer;
   while (st->done < 2) {
     timer.expires_after(std::chrono::seconds(30));
@@ -62,7 +66,6 @@ asio::awaitable<void> watchdog(std::shared_ptr<stream> a, std::shared_ptr<stream
       break;
     }
   }
-  st->watchdog = nullptr;
 }
 
 }  // namespace
