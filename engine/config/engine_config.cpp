@@ -323,7 +323,7 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
     static const std::set<std::string_view> top = {"log",   "dns",          "ntp",          "inbounds", "outbounds",
                                                    "route", "experimental", "endpoints", "certificate"};
     for (const auto& m : c.document.as_object())
-      if (!top.count(m.first)) root.fail(m.first, "unknown member");
+      if (!top.count(m.first)) root.fail(escaped_prefix(m.first, 64), "unknown member");
 
     if (const json_value* lv = root.object("log")) {
       config_reader r(*lv, "log");
