@@ -172,6 +172,12 @@ function(kr_finish_qml_module)
     endforeach()
     qt_add_resources(kestrel_qml kestrel_assets PREFIX / FILES ${images})
   endif()
+  # The Material style settings, read by Qt Quick Controls at start.
+  set(conf ${PROJECT_SOURCE_DIR}/app/core/theme/qtquickcontrols2.conf)
+  if(EXISTS ${conf})
+    set_source_files_properties(${conf} PROPERTIES QT_RESOURCE_ALIAS qtquickcontrols2.conf)
+    qt_add_resources(kestrel_qml kestrel_style PREFIX / FILES ${conf})
+  endif()
   set_property(GLOBAL APPEND PROPERTY KR_APP_MODULES kestrel_qml)
 endfunction()
 
