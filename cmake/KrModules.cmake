@@ -156,6 +156,12 @@ function(kr_finish_qml_module)
   target_include_directories(kestrel_qml PRIVATE ${dirs})
   target_compile_options(kestrel_qml PRIVATE -Wall -Wextra)
   target_link_libraries(kestrel_qml PUBLIC Qt6::Quick Qt6::Qml Qt6::QuickControls2 ${deps})
+  # Ninja reruns moc only for files it already read: a header added to the
+  # module must change something moc's step depends on.
+  set(list_file ${CMAKE_BINARY_DIR}/kestrel_qml_sources.txt)
+  string(REPLACE ";" "\n" listed "${srcs}")
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${listed}\n")
+  set_property(TARGET kestrel_qml APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list_file})
   qt_add_qml_module(kestrel_qml
     URI Kestrel
     VERSION 1.0
