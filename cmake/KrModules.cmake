@@ -156,12 +156,18 @@ function(kr_finish_qml_module)
   target_include_directories(kestrel_qml PRIVATE ${dirs})
   target_compile_options(kestrel_qml PRIVATE -Wall -Wextra)
   target_link_libraries(kestrel_qml PUBLIC Qt6::Quick Qt6::Qml Qt6::QuickControls2 ${deps})
-  # Ninja reruns moc only for files it already read: a header added to the
-  # module must change something moc's step depends on.
+  # Ninja reruns moc only for files it already read: when the module's
+  # files change, drop moc's stamp so an existing build runs it again.
   set(list_file ${CMAKE_BINARY_DIR}/kestrel_qml_sources.txt)
   string(REPLACE ";" "\n" listed "${srcs}")
-  file(CONFIGURE OUTPUT ${list_file} CONTENT "${listed}\n")
-  set_property(TARGET kestrel_qml APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list_file})
+  set(old_list "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old_list)
+  endif()
+  if(NOT old_list STREQUAL "${listed}\n")
+    file(WRITE ${list_file} "${listed}\n")
+    file(REMOVE ${CMAKE_BINARY_DIR}/kestrel_qml_autogen/timestamp)
+  endif()
   qt_add_qml_module(kestrel_qml
     URI Kestrel
     VERSION 1.0
