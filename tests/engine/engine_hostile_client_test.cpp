@@ -1,5 +1,5 @@
 // Hostile local clients against a running engine that relays to Debian's
-// ss-server: trickled handshakes end at the deadline, malformed SOCKS5
+// ss-server: trickled handshakes (mixed and DNS inbounds) end at the deadline, malformed SOCKS5
 // requests get their RFC 1928 codes, control characters never reach the log
 // as they are, finished relays let go of their descriptors, and the accept
 // loop stays calm at the open-file limit and serves again once clients
@@ -104,6 +104,7 @@ TEST_F(EngineHostileClientChild, DISABLED_HostileClientsCannotHoldOrBreakTheEngi
       {connect_loopback(mixed_port_), "GET http://127.0.0.1:" + std::to_string(web_.port()) +
                                           "/ HTTP/1.1\r\nHost: x\r\nX-Slow: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
       {connect_loopback(mixed_port_), std::string("\x05\x01\x00\x05\x01\x00\x03\x40", 8) + std::string(64, 'a')},
+      {connect_loopback(dns_port_), std::string("\x00\x40", 2) + std::string(64, 'q')},  // a DNS-over-TCP query
   };
   int gets = 0, good_gets = 0;
   while (clock_type::now() - opened < 14s) {
