@@ -2,6 +2,7 @@
 
 #include "proxy_core/singbox/model/json_text.h"
 #include "runtime/error_text.h"
+#include "runtime/json_reader.h"
 
 namespace proxy_core {
 
@@ -37,7 +38,8 @@ SingboxStatus SingboxStatus::fromEvent(const nlohmann::json& event) {
     if (s == "Started") return started();
     if (s == "Stopping") return stopping();
   }
-  throw rt::Error(QStringLiteral("unexpected status [") + QString::fromStdString(event.dump()) + QLatin1Char(']'));
+  // Only a prefix of what the engine sent: the text goes into the log.
+  throw rt::Error(QStringLiteral("unexpected status [") + rt::json_reader::shortDump(event) + QLatin1Char(']'));
 }
 
 QString SingboxStatus::toString() const {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "runtime/error_text.h"
+#include "runtime/json_reader.h"
 
 namespace proxy_core {
 
@@ -50,12 +51,15 @@ void ActiveGroupsWatch::deliver(const rt::ValueStream<Groups>& groups, const Log
     return;
   }
   try {
-    const auto json = nlohmann::json::parse(message.constData(), message.constData() + message.size());
+    const auto json = rt::json_reader::parse(rt::json_reader::view(message));
     if (!json.is_array()) throw rt::Error(QStringLiteral("group message is not a list"));
     Groups list;
     list.reserve(json.size());
     for (const auto& g : json) list.push_back(SingboxOutboundGroup::fromJson(g));
     out.add(std::move(list));
+  } catch (const rt::json_reader::TooDeep&) {
+    out.addError(std::make_exception_ptr(rt::Error(QStringLiteral("group message nested too deeply: ") +
+                                                   rt::json_reader::excerpt(rt::json_reader::view(message)))));
   } catch (...) {
     out.addError(std::current_exception());
   }
