@@ -66,6 +66,8 @@ Json parse(std::string_view text, int limit = kMaxDepth) {
     return Json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
     throw Error(QStringLiteral("invalid JSON at byte %1").arg(e.byte));
+  } catch (const nlohmann::json::exception&) {
+    throw Error(QStringLiteral("invalid JSON: a number out of range"));  // 1e999
   }
 }
 

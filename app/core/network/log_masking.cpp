@@ -32,7 +32,7 @@ nlohmann::json tooDeep(std::string_view text) {
 // Bounded like the reader: a value built deeper never reaches the log whole.
 nlohmann::json maskedAt(const nlohmann::json& value, const std::set<std::string>& names, int depth) {
   if (value.is_object() || value.is_array()) {
-    if (depth >= rt::json_reader::kMaxDepth) return tooDeep(value.is_object() ? "{" : "[");
+    if (depth >= rt::json_reader::kMaxDepth) return "(nested too deeply)";
   }
   if (value.is_object()) {
     nlohmann::json out = nlohmann::json::object();
