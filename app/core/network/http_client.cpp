@@ -8,7 +8,7 @@
 #include <QUuid>
 #include <qcoro/qcoronetworkreply.h>
 
-#include "runtime/json_reader.h"
+#include "app/core/network/answer_body.h"
 
 namespace app {
 
@@ -36,18 +36,6 @@ QByteArray encodeMultipart(const FormData& form, QByteArray& contentType) {
   }
   out += "--" + boundary + "--\r\n";
   return out;
-}
-
-// The body as JSON, or as its text when it is no JSON; none when it is JSON
-// nested deeper than any real answer.
-std::optional<nlohmann::json> decodeBody(const QByteArray& bytes, const QString& contentType) {
-  if (bytes.isEmpty()) return nlohmann::json(nullptr);
-  if (contentType.isEmpty() || contentType.contains(QLatin1String("json"), Qt::CaseInsensitive)) {
-    const auto text = rt::json_reader::view(bytes);
-    if (rt::json_reader::nestsDeeperThan(text)) return std::nullopt;
-    if (auto parsed = rt::json_reader::tryParse(text)) return std::move(*parsed);
-  }
-  return nlohmann::json(QString::fromUtf8(bytes).toStdString());
 }
 
 HttpError::Kind kindOf(QNetworkReply::NetworkError error, bool timedOut, bool gotHeaders) {
@@ -155,7 +143,7 @@ rt::Task<std::expected<HttpAnswer, HttpError>> HttpClient::transmit(RequestOptio
   HttpAnswer answer;
   answer.statusCode = status.toInt();
   answer.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-  auto body = decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+  auto body = decodeAnswerBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
   answer.request = std::move(options);
   const bool success = answer.statusCode >= 200 && answer.statusCode <= 299;
   if (!body) {

@@ -42,6 +42,15 @@ SingboxStatus SingboxStatus::fromEvent(const nlohmann::json& event) {
   throw rt::Error(QStringLiteral("unexpected status [") + rt::json_reader::shortDump(event) + QLatin1Char(']'));
 }
 
+SingboxStatus SingboxStatus::fromMessage(const QByteArray& message) {
+  const auto text = rt::json_reader::view(message);
+  try {
+    return fromEvent(rt::json_reader::parse(text));
+  } catch (const rt::json_reader::TooDeep&) {
+    throw rt::Error(QStringLiteral("status message nested too deeply: ") + rt::json_reader::excerpt(text));
+  }
+}
+
 QString SingboxStatus::toString() const {
   if (const auto* s = get<Stopped>()) {
     return QStringLiteral("SingboxStatus.stopped(alert: %1, message: %2)")

@@ -6,7 +6,6 @@
 
 #include "proxy_core/gen/singbox_library_loader.h"
 #include "runtime/error_text.h"
-#include "runtime/json_reader.h"
 
 namespace proxy_core {
 
@@ -36,10 +35,7 @@ struct StatusPipeline {
 // One status message into the stream: a status, or the error that it is.
 void decodeStatus(rt::ValueStream<SingboxStatus> status, const QByteArray& message) {
   try {
-    status.add(SingboxStatus::fromEvent(rt::json_reader::parse(rt::json_reader::view(message))));
-  } catch (const rt::json_reader::TooDeep&) {
-    status.addError(std::make_exception_ptr(rt::Error(
-        QStringLiteral("status message nested too deeply: ") + rt::json_reader::excerpt(rt::json_reader::view(message)))));
+    status.add(SingboxStatus::fromMessage(message));
   } catch (...) {
     status.addError(std::current_exception());
   }
