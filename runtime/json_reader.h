@@ -71,11 +71,13 @@ Json parse(std::string_view text, int limit = kMaxDepth) {
   }
 }
 
+template <class Json = nlohmann::json>
+Json parseOrDiscarded(std::string_view text, int limit = kMaxDepth);
+
 // The value, or none when the text is no JSON or nests too deeply.
 template <class Json = nlohmann::json>
 std::optional<Json> tryParse(std::string_view text, int limit = kMaxDepth) {
-  if (nestsDeeperThan(text, limit)) return std::nullopt;
-  auto value = Json::parse(text.begin(), text.end(), nullptr, false);
+  auto value = parseOrDiscarded<Json>(text, limit);
   if (value.is_discarded()) return std::nullopt;
   return value;
 }
@@ -84,6 +86,14 @@ template <class Json>
 QString shortDump(const Json& value, qsizetype max) {
   if (nestsDeeperThan(value)) return QStringLiteral("(nested too deeply)");
   return excerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), max);
+}
+
+// As Json::parse(text, nullptr, false): a discarded value for a text that is
+// no JSON, and also for one that nests too deeply.
+template <class Json>
+Json parseOrDiscarded(std::string_view text, int limit) {
+  if (nestsDeeperThan(text, limit)) return Json(Json::value_t::discarded);
+  return Json::parse(text.begin(), text.end(), nullptr, false);
 }
 
 }  // namespace rt::json_reader
