@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
+#include "app/features/auth/state/auth.h"
 #include "app/features/home/bulletins/bulletin_list_provider.h"
 #include "runtime/provider/provider_container.h"
 #include "support/app_api_fixture.h"
 
 using app::BulletinList;
-using app::BulletinUser;
 using testing_support::FixtureReply;
 
 namespace {
-// A user the test can change, as the signed-in user would.
-struct UserSwitch {
-  std::optional<BulletinUser> user;
+// The sign-in state without the store: the test signs users in and out.
+class SignedInUsers : public app::Auth {
+ public:
+  app::AuthState build() override { return {}; }
+  void signIn(const QString& id, qint64 level, const QString& expiry) {
+    app::User user;
+    user.id = id;
+    user.vipLevel = level;
+    user.vipExpireAt = expiry;
+    setState(app::AuthState{.isLoggedIn = true, .user = user});
+  }
 };
 }  // namespace
 
@@ -64,26 +72,26 @@ TEST_F(BulletinListTest, FetchedOnceAndTheReminderFollowsTheSignedInUser) {
   testing_support::FakeClock clock;
   const auto now = QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::LocalTime);
   clock.setEpochMillis(now.toMSecsSinceEpoch());
-  auto users = std::make_shared<UserSwitch>();
-  rt::ProviderContainer c({app::bulletinUserProvider.overrideWith([users](rt::Ref&) { return users->user; })}, &clock);
+  rt::ProviderContainer c({app::authProvider.overrideWith([] { return std::make_shared<SignedInUsers>(); })},
+                          &clock);
+  auto users = std::static_pointer_cast<SignedInUsers>(c.notifier(app::authProvider));
 
   auto sub = c.listen(app::bulletinListProvider, [](auto, auto&) {});
   EXPECT_EQ(titles(load(c)), QStringList{"A"}) << "nobody signed in";
 
-  users->user = BulletinUser{.id = "1", .vipLevel = 100, .vipExpireAt = QStringLiteral("2026-03-12 08:00:00")};
-  c.invalidate(app::bulletinUserProvider);
+  users->signIn("1", 100, QStringLiteral("2026-03-12 08:00:00"));
   auto list = load(c);
   ASSERT_EQ(titles(list), (QStringList{"VIP到期提醒", "A"}));
   EXPECT_EQ(list[0].content, QStringLiteral("您的VIP将于 2026-03-12 到期"));
 
-  users->user = BulletinUser{.id = "2", .vipLevel = 100, .vipExpireAt = QStringLiteral("2026-03-14 08:00:00")};
-  c.invalidate(app::bulletinUserProvider);
+  users->signIn("2", 100, QStringLiteral("2026-03-14 08:00:00"));
   list = load(c);
   ASSERT_EQ(list.size(), 2);
   EXPECT_EQ(list[0].content, QStringLiteral("您的VIP将于 2026-03-14 到期")) << "the second user's own date";
 
-  users->user = BulletinUser{.id = "3", .vipLevel = 0, .vipExpireAt = QStringLiteral("2026-03-14 08:00:00")};
-  c.invalidate(app::bulletinUserProvider);
+  users->signIn("3", 0, QStringLiteral("2026-03-14 08:00:00"));
   EXPECT_EQ(titles(load(c)), QStringList{"A"});
+  c.notifier(app::authProvider)->setState(app::AuthState{});
+  EXPECT_EQ(titles(load(c)), QStringList{"A"}) << "signed out";
   EXPECT_EQ(server.requests().size(), 1) << "the server's list is fetched once";
 }

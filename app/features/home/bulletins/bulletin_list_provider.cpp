@@ -2,6 +2,10 @@
 
 #include "app/core/network/dio_client.h"
 #include "app/core/network/json_payload.h"
+#include "app/features/auth/state/auth.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace app {
 
@@ -20,7 +24,13 @@ rt::Task<BulletinList> fetchServerBulletins(rt::Ref&) {
   co_return out;
 }
 
-std::optional<BulletinUser> readBulletinUser(rt::Ref&) { return std::nullopt; }
+std::optional<BulletinUser> readBulletinUser(rt::Ref& ref) {
+  const auto& user = ref.watch(authProvider).user;
+  if (!user) return std::nullopt;
+  std::optional<int> level;
+  if (user->vipLevel) level = static_cast<int>(std::clamp<qint64>(*user->vipLevel, INT_MIN, INT_MAX));
+  return BulletinUser{.id = user->id, .vipLevel = level, .vipExpireAt = user->vipExpireAt};
+}
 
 rt::AsyncValue<BulletinList> buildBulletinList(rt::Ref& ref) {
   const auto server = ref.watch(serverBulletinListProvider);

@@ -18,7 +18,8 @@ rt::Task<BulletinList> fetchServerBulletins(rt::Ref& ref);
 inline const rt::FutureProvider<BulletinList> serverBulletinListProvider("serverBulletinListProvider",
                                                                          &fetchServerBulletins);
 
-// The signed-in user as the reminder reads it; none while nobody is signed in.
+// The signed-in user as the reminder reads it (id, level, expiry); none
+// while nobody is signed in. The list is computed again when these change.
 std::optional<BulletinUser> readBulletinUser(rt::Ref& ref);
 inline const rt::Provider<std::optional<BulletinUser>> bulletinUserProvider("bulletinUserProvider", &readBulletinUser);
 
