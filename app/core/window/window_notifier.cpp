@@ -71,11 +71,9 @@ rt::Task<void> WindowNotifier::quit() {
     log().warning(QStringLiteral("error aborting connection on quit"), rt::describeError(std::current_exception()));
   }
   if (!self->mounted()) co_return;
-  // The engine may still hold the system proxy: stop it once more unless the
-  // disconnection is known to have finished.
-  const auto status = ref().read(proxy_core::connectionNotifierProvider);
-  const bool disconnected = aborted && status.hasData() && status.valueOrNull()->isDisconnected();
-  if (!disconnected) co_await stopEngineBounded();
+  // An abort that did not finish may leave the engine running and the system
+  // proxy pointing at it: stop the engine once more, bounded, before leaving.
+  if (!aborted) co_await stopEngineBounded();
   if (!self->mounted()) co_return;
   if (ref().container().exists(systemTrayNotifierProvider)) ref().notifier(systemTrayNotifierProvider)->destroy();
   manager_->destroy();

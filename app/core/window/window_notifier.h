@@ -23,8 +23,8 @@ class WindowNotifier : public rt::AsyncNotifier<bool> {
   // Hides the window and leaves the task switcher; without a tray icon to
   // come back through, it only minimises the window.
   rt::Task<void> close();
-  // Disconnects (bounded), stops the engine when it may still run, removes
-  // the tray icon and closes the window for good.
+  // Disconnects (bounded; past the limit the engine is stopped directly,
+  // bounded too), removes the tray icon and closes the window for good.
   rt::Task<void> quit();
 
   // Silent start counts only while there is a tray icon to open the window.
