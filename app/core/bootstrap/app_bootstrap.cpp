@@ -48,7 +48,8 @@ rt::Task<void> migratePreferences(rt::ProviderContainer* c) {
   auto store = co_await c->future(sharedPreferencesProvider);
   std::exception_ptr error;
   try {
-    co_await proxy_core::PreferencesMigration(store).migrate();
+    proxy_core::PreferencesMigration migration(store);
+    co_await migration.migrate();
   } catch (...) {
     error = std::current_exception();
   }
@@ -90,7 +91,8 @@ QVariantMap AppBootstrap::publicParams(const AppInfo& info, const DeviceInfo& de
 
 rt::Task<void> AppBootstrap::step(QString name, StepBody body) {
   try {
-    co_await _init(name, std::move(body), std::nullopt, container_->clock());
+    auto task = _init(name, std::move(body), std::nullopt, container_->clock());
+    co_await std::move(task);
   } catch (...) {
     failedStep_ = name;
     throw;
@@ -112,21 +114,38 @@ rt::Task<rt::ProviderContainer*> AppBootstrap::lazyBootstrap() {
   DioClient* dio = options_.dioClient;
   DeviceInfo* device = options_.deviceInfo;
 
-  co_await step(QStringLiteral("sb plugin bootstrap"), [c] { return proxy_core::lazyBootstrap(*c); });
-  co_await step(QStringLiteral("device info"), [c, device] { return initDeviceInfo(c, device); });
   AppInfo info;
-  co_await step(QStringLiteral("app info"), syncStep([c, &info] {
-                  info = loadAppInfo();
-                  c->notifier(appInfoStateProvider)->set(info);
-                }));
-  co_await step(QStringLiteral("network"), [c, dio, device, info] { return setUpNetwork(c, dio, device, info); });
-  co_await step(QStringLiteral("directories"), syncStep([c] { c->read(proxy_core::appDirectoriesProvider); }));
-  co_await step(QStringLiteral("preferences"), awaitProvider(c, sharedPreferencesProvider));
-  co_await step(QStringLiteral("preferences migration"), [c] { return migratePreferences(c); });
-  co_await step(QStringLiteral("profile repository"), awaitProvider(c, proxy_core::profileRepositoryProvider));
-  co_await _safeInit(QStringLiteral("active profile"), awaitProvider(c, proxy_core::activeProfileProvider), clock);
-  co_await _safeInit(QStringLiteral("system tray"), awaitProvider(c, systemTrayNotifierProvider), clock);
-  co_await step(QStringLiteral("window controller"), awaitProvider(c, windowNotifierProvider));
+  struct Step {
+    QString name;
+    StepBody body;
+    bool safe = false;  // may fail or overrun 1000 ms without ending the start-up
+  };
+  const std::vector<Step> steps{
+      {QStringLiteral("sb plugin bootstrap"), [c] { return proxy_core::lazyBootstrap(*c); }},
+      {QStringLiteral("device info"), [c, device] { return initDeviceInfo(c, device); }},
+      {QStringLiteral("app info"), syncStep([c, &info] {
+         info = loadAppInfo();
+         c->notifier(appInfoStateProvider)->set(info);
+       })},
+      {QStringLiteral("network"), [c, dio, device, &info] { return setUpNetwork(c, dio, device, info); }},
+      {QStringLiteral("directories"), syncStep([c] { c->read(proxy_core::appDirectoriesProvider); })},
+      {QStringLiteral("preferences"), awaitProvider(c, sharedPreferencesProvider)},
+      {QStringLiteral("preferences migration"), [c] { return migratePreferences(c); }},
+      {QStringLiteral("profile repository"), awaitProvider(c, proxy_core::profileRepositoryProvider)},
+      {QStringLiteral("active profile"), awaitProvider(c, proxy_core::activeProfileProvider), true},
+      {QStringLiteral("system tray"), awaitProvider(c, systemTrayNotifierProvider), true},
+      {QStringLiteral("window controller"), awaitProvider(c, windowNotifierProvider)},
+  };
+  for (const Step& s : steps) {
+    // Named tasks: g++ 12 destroys the arguments of a call inside co_await twice.
+    if (s.safe) {
+      auto task = _safeInit(s.name, s.body, clock);
+      co_await std::move(task);
+    } else {
+      auto task = step(s.name, s.body);
+      co_await std::move(task);
+    }
+  }
 
   const bool silent = c->read(proxy_core::Preferences::silentStart);
   const auto& log = proxy_core::Logger::bootstrap();
@@ -137,7 +156,8 @@ rt::Task<rt::ProviderContainer*> AppBootstrap::lazyBootstrap() {
     log.debug(QStringLiteral("silent start, remain hidden accessible via tray"));
   } else {
     if (silent) log.debug(QStringLiteral("no tray icon to come back through, showing the window"));
-    co_await window->open(false);
+    auto opening = window->open(false);
+    co_await std::move(opening);
   }
   qDebug().noquote() << QStringLiteral("bootstrap took ") +
                             QString::number(std::chrono::duration_cast<rt::Millis>(clock.now() - started).count()) +

@@ -48,7 +48,8 @@ rt::Task<void> AppBootstrap::_init(QString name, StepBody body, std::optional<rt
 
 rt::Task<bool> AppBootstrap::_safeInit(QString name, StepBody body, rt::Clock& clock) {
   try {
-    co_await _init(std::move(name), std::move(body), rt::Millis(1000), clock);
+    auto task = _init(std::move(name), std::move(body), rt::Millis(1000), clock);
+    co_await std::move(task);
     co_return true;
   } catch (...) {
     co_return false;

@@ -82,7 +82,8 @@ rt::Task<void> WindowNotifier::quit() {
 rt::Task<void> WindowNotifier::stopEngineBounded() {
   auto service = ref().read(proxy_core::singboxServiceProvider);
   try {
-    const auto stopped = co_await rt::withTimeout(service->stop()(), kEngineStopLimit, ref().clock());
+    const auto stop = service->stop();
+    const auto stopped = co_await rt::withTimeout(stop(), kEngineStopLimit, ref().clock());
     if (!stopped) log().debug(QStringLiteral("engine stop on quit: ") + stopped.error());
   } catch (const rt::TimeoutError&) {
     g_engineStopUnfinished = true;
