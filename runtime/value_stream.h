@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -30,25 +31,15 @@ class ValueStream {
     return s;
   }
 
-  void add(T value) {
-    s_->latest = Event{std::move(value)};
-    dispatch([this](Listener& l) {
-      if (l.onValue) l.onValue(std::get<T>(*s_->latest));
-    });
-  }
-  void addError(std::exception_ptr error) {
-    s_->latest = Event{error};
-    dispatch([error](Listener& l) {
-      if (l.onError) l.onError(error);
-    });
-  }
+  // Each event goes to every listener before the next one starts: events
+  // added by a listener while one is delivered follow it, in order.
+  void add(T value) { post(Event{std::move(value)}); }
+  void addError(std::exception_ptr error) { post(Event{error}); }
   void close() {
     if (s_->closed) return;
     s_->closed = true;
-    dispatch([](Listener& l) {
-      if (l.onDone) l.onDone();
-    });
-    s_->listeners.clear();
+    s_->queue.push_back({Done{}, 0});
+    drain();
   }
 
   bool isClosed() const { return s_->closed; }
@@ -73,17 +64,16 @@ class ValueStream {
     const auto id = s_->nextId++;
     // A joining listener counts for the hooks but gets no events until its
     // replay, so a seed that the first-listener hook adds arrives only once.
-    s_->listeners.emplace(id, Listener{std::move(onValue), std::move(onError), std::move(onDone), true});
+    s_->listeners.emplace(id, Listener{std::move(onValue), std::move(onError), std::move(onDone), kJoining});
     if (s_->listeners.size() == 1 && s_->onFirst) s_->onFirst();
-    if (s_->listeners.contains(id)) s_->listeners.at(id).joining = false;
-    // Replay after the first-listener hook, which may itself add the seed.
-    if (s_->latest && s_->listeners.contains(id)) {
-      auto latest = *s_->latest;
-      auto& l = s_->listeners.at(id);
-      if (std::holds_alternative<T>(latest)) {
-        if (l.onValue) l.onValue(std::get<T>(latest));
-      } else if (l.onError) {
-        l.onError(std::get<std::exception_ptr>(latest));
+    // Replay after the first-listener hook, which may itself add the seed;
+    // the listener has then seen everything up to the latest event.
+    if (auto it = s_->listeners.find(id); it != s_->listeners.end()) {
+      it->second.seen = s_->latestSeq;
+      if (s_->latest) {
+        auto latest = *s_->latest;
+        auto l = it->second;
+        deliver(l, latest);
       }
     }
     // The handle keeps the stream alive: a provider keeps only the
@@ -124,15 +114,26 @@ class ValueStream {
   template <class>
   friend class ValueStream;
   using Event = std::variant<T, std::exception_ptr>;
+  struct Done {};
+  using Item = std::variant<T, std::exception_ptr, Done>;
+  static constexpr std::uint64_t kJoining = UINT64_MAX;
   struct Listener {
     ValueFn onValue;
     ErrorFn onError;
     DoneFn onDone;
-    bool joining = false;
+    // Sequence number of the last event it got (kJoining: none yet).
+    std::uint64_t seen = 0;
+  };
+  struct Queued {
+    Item item;
+    std::uint64_t seq;
   };
   struct State {
     std::map<std::uint64_t, Listener> listeners;
     std::optional<Event> latest;
+    std::uint64_t latestSeq = 0;
+    std::deque<Queued> queue;
+    bool dispatching = false;
     std::uint64_t nextId = 1;
     bool closed = false;
     std::function<void()> onFirst;
@@ -159,18 +160,60 @@ class ValueStream {
 
  private:
 
-  template <class Fn>
-  void dispatch(Fn fn) {
+  static void deliver(Listener& l, const Event& e) {
+    if (std::holds_alternative<T>(e)) {
+      if (l.onValue) l.onValue(std::get<T>(e));
+    } else if (l.onError) {
+      l.onError(std::get<std::exception_ptr>(e));
+    }
+  }
+
+  void post(Event e) {
+    if (s_->closed) {
+      s_->latest = std::move(e);  // nobody left to tell
+      return;
+    }
+    const auto seq = ++s_->latestSeq;
+    s_->latest = e;
+    s_->queue.push_back({std::visit([](auto& v) -> Item { return v; }, e), seq});
+    drain();
+  }
+
+  // Delivers the queued events one at a time; only the outermost call runs
+  // the loop, nested ones just queue.
+  void drain() {
     auto keep = s_;
-    std::vector<std::uint64_t> ids;
-    ids.reserve(keep->listeners.size());
-    for (auto& [id, _] : keep->listeners) ids.push_back(id);
-    for (auto id : ids) {
-      auto it = keep->listeners.find(id);
-      if (it == keep->listeners.end()) continue;
-      if (it->second.joining) continue;
-      auto listener = it->second;  // a listener may cancel itself while running
-      fn(listener);
+    if (keep->dispatching) return;
+    keep->dispatching = true;
+    struct Reset {
+      State& s;
+      ~Reset() { s.dispatching = false; }
+    } reset{*keep};
+    while (!keep->queue.empty()) {
+      Queued q = std::move(keep->queue.front());
+      keep->queue.pop_front();
+      std::vector<std::uint64_t> ids;
+      ids.reserve(keep->listeners.size());
+      for (auto& [id, _] : keep->listeners) ids.push_back(id);
+      for (auto id : ids) {
+        auto it = keep->listeners.find(id);
+        if (it == keep->listeners.end()) continue;
+        if (std::holds_alternative<Done>(q.item)) {
+          auto listener = it->second;
+          if (listener.onDone) listener.onDone();
+          continue;
+        }
+        // Joining, or already replayed this event (or a later one).
+        if (it->second.seen == kJoining || it->second.seen >= q.seq) continue;
+        it->second.seen = q.seq;
+        auto listener = it->second;  // a listener may cancel itself while running
+        if (auto* v = std::get_if<T>(&q.item)) {
+          if (listener.onValue) listener.onValue(*v);
+        } else if (listener.onError) {
+          listener.onError(std::get<std::exception_ptr>(q.item));
+        }
+      }
+      if (std::holds_alternative<Done>(q.item)) keep->listeners.clear();
     }
   }
 

@@ -1,7 +1,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QStandardPaths>
 #include <QTimer>
@@ -11,6 +10,8 @@
 
 #include "app/core/bootstrap/app_main.h"
 #include "app/core/single_instance/single_instance.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/view/view_scope.h"
 #include "app/core/window/window_notifier.h"
 #include "embedding/app_entry_point.h"
 #include "embedding/view_controller.h"
@@ -24,9 +25,9 @@ class ControllerRootView final : public app::RootViewHost {
   explicit ControllerRootView(embedding::ViewController* controller) : controller_(controller) {}
 
   std::expected<void, QString> show(rt::ProviderContainer& container) override {
-    Q_UNUSED(container);
     // The style is fixed before any control is created.
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    app::AppTheme::applyStyle();
+    scope_ = std::make_unique<app::ViewScope>(container);
     return controller_->setRootUrl(QUrl(QStringLiteral("qrc:/qt/qml/Kestrel/KestrelApp.qml")));
   }
 
@@ -38,10 +39,12 @@ class ControllerRootView final : public app::RootViewHost {
     controller_->engine()->clearComponentCache();
     controller_->engine()->collectGarbage();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    scope_.reset();
   }
 
  private:
   embedding::ViewController* controller_;
+  std::unique_ptr<app::ViewScope> scope_;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ class trojan_bench {
   bool available() const;
   bool start();
   std::uint16_t client_port() const { return server_->client_port(); }
+  pid_t client_pid() const { return server_->client_pid(); }
   engine_test::test_node node() const;
 
  private:

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
+
+#include "base/text_escape.h"
 
 namespace engine {
 
@@ -21,6 +24,30 @@ class json_parser {
   }
 
  private:
+  // One step of the path to the value being read: a member name or an index.
+  struct step {
+    std::string key;
+    std::size_t index = 0;
+    bool is_index = false;
+  };
+
+  std::string path() const {
+    std::string out;
+    for (const auto& s : path_) {
+      if (s.is_index) {
+        out += "[" + std::to_string(s.index) + "]";
+      } else {
+        if (!out.empty()) out += '.';
+        out += escaped_prefix(s.key, 64);
+      }
+    }
+    // Deep paths keep their two ends.
+    constexpr std::size_t kHead = 60, kTail = 80;
+    if (out.size() > kHead + kTail + 10) out = out.substr(0, kHead) + "…" + out.substr(out.size() - kTail);
+    return out;
+  }
+
+  // The error names the member path (when inside one), line and column.
   [[noreturn]] void fail(const std::string& why) const {
     std::size_t line = 1, col = 1;
     for (std::size_t i = 0; i < p_ && i < t_.size(); ++i) {
@@ -31,7 +58,9 @@ class json_parser {
         ++col;
       }
     }
-    throw json_error("line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + why);
+    std::string where = "line " + std::to_string(line) + ", column " + std::to_string(col);
+    std::string at = path();
+    throw json_error(at.empty() ? where + ": " + why : at + ": " + why + " (" + where + ")");
   }
 
   void skip_ws() {
@@ -69,17 +98,29 @@ class json_parser {
       ++p_;
       return json_value(std::move(members));
     }
+    // Small objects are checked for duplicates by a scan, wide ones by a set.
+    constexpr std::size_t kScan = 16;
+    std::unordered_set<std::string> seen;
     for (;;) {
       skip_ws();
       if (p_ >= t_.size() || t_[p_] != '"') fail("expected a member name");
       std::string key = string();
-      for (const auto& m : members)
-        if (m.first == key) fail("duplicate member \"" + key + "\"");
+      bool dup = false;
+      if (members.size() < kScan) {
+        for (const auto& m : members) dup = dup || m.first == key;
+      } else {
+        if (seen.empty())
+          for (const auto& m : members) seen.insert(m.first);
+        dup = !seen.insert(key).second;
+      }
+      if (dup) fail("duplicate member " + escaped_prefix(key, 64, true));
       skip_ws();
       if (p_ >= t_.size() || t_[p_] != ':') fail("expected ':'");
       ++p_;
       skip_ws();
+      path_.push_back({key});
       json_value v = value(depth + 1);
+      path_.pop_back();
       members.emplace_back(std::move(key), std::move(v));
       skip_ws();
       if (p_ < t_.size() && t_[p_] == ',') {
@@ -104,7 +145,9 @@ class json_parser {
     }
     for (;;) {
       skip_ws();
+      path_.push_back({{}, items.size(), true});
       items.push_back(value(depth + 1));
+      path_.pop_back();
       skip_ws();
       if (p_ < t_.size() && t_[p_] == ',') {
         ++p_;
@@ -158,6 +201,16 @@ class json_parser {
       char c = t_[p_++];
       if (c == '"') return out;
       if (static_cast<unsigned char>(c) < 0x20) fail("control character in string");
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        std::size_t n = utf8_sequence_length(t_.substr(p_ - 1));
+        if (n == 0) {
+          --p_;
+          fail("invalid UTF-8 in string");
+        }
+        out.append(t_.data() + p_ - 1, n);
+        p_ += n - 1;
+        continue;
+      }
       if (c != '\\') {
         out += c;
         continue;
@@ -175,6 +228,7 @@ class json_parser {
         case 't': out += '\t'; break;
         case 'u': {
           std::uint32_t cp = hex4();
+          if (cp >= 0xDC00 && cp <= 0xDFFF) fail("lone surrogate");
           if (cp >= 0xD800 && cp < 0xDC00) {
             if (p_ + 2 <= t_.size() && t_[p_] == '\\' && t_[p_ + 1] == 'u') {
               p_ += 2;
@@ -221,13 +275,49 @@ class json_parser {
       std::int64_t v = 0;
       auto r = std::from_chars(s.data(), s.data() + s.size(), v);
       if (r.ec == std::errc() && r.ptr == s.data() + s.size()) return json_value(v);
+      p_ = start;
+      fail("the whole number " + escaped_prefix(s, 24) + " does not fit in 64 bits");
     }
-    std::string copy(s);
-    return json_value(std::strtod(copy.c_str(), nullptr));
+    double d = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (r.ec == std::errc() && std::isfinite(d)) return json_value(d);
+    // Too small to tell from zero is harmless; too large to hold is refused.
+    if (r.ec == std::errc::result_out_of_range && decimal_magnitude(s) <= 0) return json_value(0.0);
+    p_ = start;
+    fail("the number " + escaped_prefix(s, 24) + " is out of range");
+  }
+
+  // The power of ten of a number's leading digit, plus one ("1e3": 4,
+  // "0.01": -1); digits and exponent were checked by number().
+  static long long decimal_magnitude(std::string_view s) {
+    std::size_t i = s[0] == '-' ? 1 : 0;
+    long long int_digits = 0, frac_zeros = 0;
+    bool nonzero = false;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+      if (s[i] != '0') nonzero = true;
+      if (nonzero) ++int_digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+      for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        if (s[i] != '0') break;
+        if (!nonzero) ++frac_zeros;
+      }
+      while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    }
+    long long exp = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+      ++i;
+      bool neg = i < s.size() && s[i] == '-';
+      if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+      for (; i < s.size(); ++i) exp = std::min<long long>(exp * 10 + (s[i] - '0'), 1000000000LL);
+      if (neg) exp = -exp;
+    }
+    return (int_digits > 0 ? int_digits : -frac_zeros) + exp;
   }
 
   std::string_view t_;
   std::size_t p_ = 0;
+  std::vector<step> path_;
 };
 
 void newline(std::string& out, int indent, int depth) {

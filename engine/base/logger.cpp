@@ -1,7 +1,13 @@
 #include "base/logger.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
+
+#include "base/text_escape.h"
 
 namespace engine {
 
@@ -18,7 +24,13 @@ void logger::open(const std::string& path, log_level level, bool timestamp) {
   }
   timestamp_ = timestamp;
   level_.store(level);
-  if (!path.empty()) file_ = std::fopen(path.c_str(), "a");
+  if (path.empty()) return;
+  // Owner-only: the log names the sites that were visited.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  ::fchmod(fd, 0600);
+  file_ = ::fdopen(fd, "a");
+  if (!file_) ::close(fd);
 }
 
 void logger::close() {
@@ -71,9 +83,11 @@ void logger::write(log_level level, std::string_view module, std::string_view te
   }
   line += log_level_name(level);
   line += ' ';
-  line += module;
+  // Names and texts from clients and configurations may hold line breaks
+  // or other control characters: one event stays one line.
+  append_escaped(line, module);
   line += ": ";
-  line += mask(text);
+  append_escaped(line, mask(text));
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), file_);
   std::fflush(file_);

@@ -1,10 +1,14 @@
 #include "config/engine_config.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <set>
+#include <unordered_set>
 
 #include <asio/ip/address.hpp>
 
+#include "base/text_escape.h"
 #include "config/config_reader.h"
 #include "net/url.h"
 
@@ -14,13 +18,16 @@ namespace {
 
 const std::set<std::string_view> kSsMethods = {"aes-128-gcm", "aes-256-gcm", "chacha20-ietf-poly1305"};
 
+constexpr std::chrono::milliseconds kMinInterval = std::chrono::seconds(1);
+constexpr std::chrono::milliseconds kMaxInterval = std::chrono::hours(24);
+
 std::string idx(const std::string& base, std::size_t i) { return base + "[" + std::to_string(i) + "]"; }
 
 void check_address(const config_reader& r, const char* key, const std::string& value) {
   asio::error_code ec;
   if (!value.empty()) {
     asio::ip::make_address(value, ec);
-    if (ec) r.fail(key, "\"" + value + "\" is not an IP address");
+    if (ec) r.fail(key, quote_value(value) + " is not an IP address");
   }
 }
 
@@ -53,7 +60,7 @@ outbound_config read_outbound(const json_value& v, const std::string& path) {
   outbound_config o;
   o.type = r.text("type", true);
   o.tag = r.text("tag", true);
-  if (!supported_outbound_type(o.type)) r.fail("type", "unsupported outbound type \"" + o.type + "\"");
+  if (!supported_outbound_type(o.type)) r.fail("type", "unsupported outbound type " + quote_value(o.type));
   if (o.is_node()) {
     o.server = r.text("server", true);
     o.server_port = r.port("server_port", true);
@@ -68,14 +75,14 @@ outbound_config read_outbound(const json_value& v, const std::string& path) {
     if (const json_value* p = r.get("plugin"); p && p->is_string() && !p->as_string().empty())
       r.fail("plugin", "plugins are not supported by this engine");
     std::string network = r.text("network");
-    if (!network.empty() && network != "tcp" && network != "udp") r.fail("network", "unknown network \"" + network + "\"");
+    if (!network.empty() && network != "tcp" && network != "udp") r.fail("network", "unknown network " + quote_value(network));
   } else if (o.type == "trojan") {
     o.password = r.text("password", true);
     o.tls = read_tls(r);
     if (!o.tls.enabled) r.fail("tls.enabled", "trojan needs TLS");
     if (const json_value* t = r.object("transport")) {
       std::string tt = config_reader(*t, r.member_path("transport")).text("type");
-      if (!tt.empty()) r.fail("transport", "transport \"" + tt + "\" is not supported by this engine");
+      if (!tt.empty()) r.fail("transport", "transport " + quote_value(tt) + " is not supported by this engine");
     }
   } else if (o.type == "socks") {
     o.username = r.text("username");
@@ -92,14 +99,18 @@ outbound_config read_outbound(const json_value& v, const std::string& path) {
     if (o.type == "selector") o.default_member = r.text("default");
     if (o.type == "urltest") {
       o.test_url = r.text("url");
-      if (!o.test_url.empty() && !url::parse(o.test_url)) r.fail("url", "\"" + o.test_url + "\" is not an http(s) URL");
+      if (!o.test_url.empty() && !url::parse(o.test_url)) r.fail("url", quote_value(o.test_url) + " is not an http(s) URL");
       if (const json_value* iv = r.get("interval"); iv && !iv->is_null()) {
         if (!iv->is_string()) r.fail("interval", "must be a duration text such as \"3m\"");
         auto ms = parse_duration_ms(iv->as_string());
-        if (!ms) r.fail("interval", "\"" + iv->as_string() + "\" is not a duration");
+        if (!ms) r.fail("interval", quote_value(iv->as_string()) + " is not a duration (such as \"3m\" or \"1h30m\")");
+        if (*ms < kMinInterval.count() || *ms > kMaxInterval.count())
+          r.fail("interval", quote_value(iv->as_string()) + " is out of range (1s to 24h)");
         o.interval_s = *ms / 1000;
       }
       o.tolerance_ms = r.integer("tolerance", 50);
+      if (o.tolerance_ms < 0 || o.tolerance_ms > 65535)
+        r.fail("tolerance", std::to_string(o.tolerance_ms) + " is out of range (0 to 65535 ms)");
     }
   } else if (o.type == "direct") {
     check_address(r, "override_address", r.text("override_address"));
@@ -113,13 +124,119 @@ inbound_config read_inbound(const json_value& v, const std::string& path) {
   in.type = r.text("type", true);
   in.tag = r.text("tag");
   if (in.type != "tun" && in.type != "mixed" && in.type != "direct")
-    r.fail("type", "unsupported inbound type \"" + in.type + "\"");
+    r.fail("type", "unsupported inbound type " + quote_value(in.type));
   if (in.type != "tun") {
     in.listen = r.text("listen");
     check_address(r, "listen", in.listen);
     in.port = r.port("listen_port", true);
   }
   return in;
+}
+
+
+// The "auto" group that a selector names without declaring it: a urltest
+// over the selectors' nodes (or every node).
+void add_implicit_auto(engine_config& c) {
+  bool used = false;
+  for (const auto& o : c.outbounds) {
+    if (!o.is_group()) continue;
+    if (o.default_member == "auto") used = true;
+    for (const auto& m : o.members)
+      if (m == "auto") used = true;
+  }
+  if (!used || c.find_outbound("auto")) return;
+  outbound_config a;
+  a.type = "urltest";
+  a.tag = "auto";
+  a.implicit = true;
+  std::unordered_set<std::string> taken;
+  for (const auto& o : c.outbounds) {
+    if (o.type != "selector") continue;
+    for (const auto& m : o.members) {
+      const outbound_config* t = c.find_outbound(m);
+      if (t && t->is_node() && taken.insert(m).second) a.members.push_back(m);
+    }
+  }
+  if (a.members.empty())
+    for (const auto& o : c.outbounds)
+      if (o.is_node()) a.members.push_back(o.tag);
+  if (a.members.empty()) throw config_error("outbounds: \"auto\" is referenced but there is no node to test");
+  c.add_outbound(std::move(a));
+}
+
+// Groups may contain groups, but never in a cycle and never deeper than a
+// few levels: every connection and every delay walks these chains.
+constexpr std::size_t kMaxGroupDepth = 32;
+
+void check_group_graph(const engine_config& c) {
+  struct edge {
+    std::size_t to;
+    std::string path;  // where the reference is written
+  };
+  const std::size_t n = c.outbounds.size();
+  auto edges_of = [&](std::size_t i) {
+    std::vector<edge> out;
+    const auto& o = c.outbounds[i];
+    std::string base = o.implicit ? std::string("outbounds (the implicit \"auto\")") : idx("outbounds", i);
+    bool auto_listed = false;
+    for (std::size_t j = 0; j < o.members.size(); ++j) {
+      const outbound_config* t = c.find_outbound(o.members[j]);
+      if (o.members[j] == "auto") auto_listed = true;
+      if (t && t->is_group()) out.push_back({static_cast<std::size_t>(t - c.outbounds.data()), idx(base + ".outbounds", j)});
+    }
+    if (o.auto_first && !auto_listed)
+      out.push_back({static_cast<std::size_t>(c.find_outbound("auto") - c.outbounds.data()), base + ".default"});
+    return out;
+  };
+  enum : std::uint8_t { unseen, open, done };
+  std::vector<std::uint8_t> state(n, unseen);
+  std::vector<std::size_t> depth(n, 1);
+  struct frame {
+    std::size_t node;
+    std::vector<edge> edges;
+    std::size_t next = 0;
+  };
+  for (std::size_t root = 0; root < n; ++root) {
+    if (!c.outbounds[root].is_group() || state[root] != unseen) continue;
+    std::vector<frame> stack;
+    stack.push_back({root, edges_of(root)});
+    state[root] = open;
+    while (!stack.empty()) {
+      frame& f = stack.back();
+      if (f.next == f.edges.size()) {
+        state[f.node] = done;
+        std::size_t d = depth[f.node];
+        stack.pop_back();
+        if (!stack.empty()) {
+          std::size_t parent = stack.back().node;
+          depth[parent] = std::max(depth[parent], d + 1);
+          if (depth[parent] > kMaxGroupDepth)
+            throw config_error(stack.back().edges[stack.back().next - 1].path + ": groups nest more than " +
+                               std::to_string(kMaxGroupDepth) + " deep");
+        }
+        continue;
+      }
+      const edge& e = f.edges[f.next++];
+      if (state[e.to] == open) {
+        std::string cycle;
+        bool in = false;
+        for (const auto& s : stack) {
+          in = in || s.node == e.to;
+          if (in) cycle += quote_value(c.outbounds[s.node].tag) + " -> ";
+        }
+        cycle += quote_value(c.outbounds[e.to].tag);
+        throw config_error(e.path + ": groups refer to each other in a cycle: " + cycle);
+      }
+      if (state[e.to] == done) {
+        depth[f.node] = std::max(depth[f.node], depth[e.to] + 1);
+        if (depth[f.node] > kMaxGroupDepth)
+          throw config_error(e.path + ": groups nest more than " + std::to_string(kMaxGroupDepth) + " deep");
+        continue;
+      }
+      state[e.to] = open;
+      stack.push_back({e.to, edges_of(e.to)});
+    }
+  }
 }
 
 }  // namespace
@@ -135,38 +252,58 @@ bool supported_outbound_type(std::string_view type) {
 }
 
 std::optional<std::int64_t> parse_duration_ms(std::string_view s) {
+  // Go's duration form without a sign: one or more of a decimal number and
+  // a unit. Anything past a century counts as that (callers check ranges).
+  constexpr double kCap = 100.0 * 365 * 24 * 3600 * 1000;
   if (s.empty()) return std::nullopt;
-  std::int64_t total = 0;
+  double total = 0;
   std::size_t p = 0;
   while (p < s.size()) {
-    std::size_t start = p;
-    while (p < s.size() && ((s[p] >= '0' && s[p] <= '9') || s[p] == '.')) ++p;
-    if (start == p) return std::nullopt;
-    double n = std::stod(std::string(s.substr(start, p - start)));
+    double n = 0;
+    std::size_t digits = 0;
+    for (; p < s.size() && s[p] >= '0' && s[p] <= '9'; ++p, ++digits) n = std::min(n * 10 + (s[p] - '0'), 1e300);
+    if (p < s.size() && s[p] == '.') {
+      double scale = 0.1;
+      for (++p; p < s.size() && s[p] >= '0' && s[p] <= '9'; ++p, ++digits, scale /= 10) n += (s[p] - '0') * scale;
+    }
+    if (digits == 0) return std::nullopt;
     std::size_t us = p;
-    while (p < s.size() && std::isalpha(static_cast<unsigned char>(s[p]))) ++p;
+    while (p < s.size() && !(s[p] >= '0' && s[p] <= '9') && s[p] != '.') ++p;
     std::string_view unit = s.substr(us, p - us);
     double f = 0;
-    if (unit == "ms") f = 1;
+    if (unit == "ns") f = 1e-6;
+    else if (unit == "us" || unit == "\u00b5s" || unit == "\u03bcs") f = 1e-3;
+    else if (unit == "ms") f = 1;
     else if (unit == "s") f = 1000;
     else if (unit == "m") f = 60000;
     else if (unit == "h") f = 3600000;
     else return std::nullopt;
-    total += static_cast<std::int64_t>(n * f);
+    total = std::min(total + n * f, kCap);
   }
-  return total;
+  return static_cast<std::int64_t>(total);
+}
+
+std::vector<std::string> outbound_config::effective_members() const {
+  if (!auto_first) return members;
+  std::vector<std::string> out{"auto"};
+  for (const auto& m : members)
+    if (m != "auto") out.push_back(m);
+  return out;
 }
 
 const outbound_config* engine_config::find_outbound(std::string_view tag) const {
-  for (const auto& o : outbounds)
-    if (o.tag == tag) return &o;
-  return nullptr;
+  auto it = outbound_index_.find(tag);
+  return it == outbound_index_.end() ? nullptr : &outbounds[it->second];
 }
 
 const dns_server_config* engine_config::find_dns_server(std::string_view tag) const {
-  for (const auto& s : dns_servers)
-    if (s.tag == tag) return &s;
-  return nullptr;
+  auto it = dns_index_.find(tag);
+  return it == dns_index_.end() ? nullptr : &dns_servers[it->second];
+}
+
+void engine_config::add_outbound(outbound_config o) {
+  outbound_index_.emplace(o.tag, outbounds.size());
+  outbounds.push_back(std::move(o));
 }
 
 std::expected<engine_config, std::string> engine_config::parse(std::string_view text) {
@@ -188,7 +325,7 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
       std::string level = r.text("level");
       if (!level.empty()) {
         c.log.level = parse_log_level(level);
-        if (!c.log.level) r.fail("level", "unknown level \"" + level + "\"");
+        if (!c.log.level) r.fail("level", "unknown level " + quote_value(level));
       }
       c.log.output = r.text("output");
       c.log.timestamp = r.flag("timestamp", true);
@@ -196,53 +333,32 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
     }
 
     if (const auto* list = root.array("outbounds")) {
-      std::set<std::string> tags;
       for (std::size_t i = 0; i < list->size(); ++i) {
         auto o = read_outbound((*list)[i], idx("outbounds", i));
-        if (!tags.insert(o.tag).second) throw config_error(idx("outbounds", i) + ".tag: duplicate tag \"" + o.tag + "\"");
+        if (!c.outbound_index_.emplace(o.tag, c.outbounds.size()).second)
+          throw config_error(idx("outbounds", i) + ".tag: duplicate tag " + quote_value(o.tag));
         c.outbounds.push_back(std::move(o));
       }
     }
-    // The implicit "auto" group: referenced but not declared.
-    bool auto_used = false;
-    for (const auto& o : c.outbounds) {
-      if (!o.is_group()) continue;
-      if (o.default_member == "auto") auto_used = true;
-      for (const auto& m : o.members)
-        if (m == "auto") auto_used = true;
-    }
-    if (auto_used && !c.find_outbound("auto")) {
-      outbound_config a;
-      a.type = "urltest";
-      a.tag = "auto";
-      a.implicit = true;
-      for (const auto& o : c.outbounds) {
-        if (o.type != "selector") continue;
-        for (const auto& m : o.members) {
-          const outbound_config* t = c.find_outbound(m);
-          if (t && t->is_node() && std::find(a.members.begin(), a.members.end(), m) == a.members.end())
-            a.members.push_back(m);
-        }
-      }
-      if (a.members.empty())
-        for (const auto& o : c.outbounds)
-          if (o.is_node()) a.members.push_back(o.tag);
-      if (a.members.empty()) throw config_error("outbounds: \"auto\" is referenced but there is no node to test");
-      c.outbounds.push_back(std::move(a));
-    }
+    add_implicit_auto(c);
     for (std::size_t i = 0; i < c.outbounds.size(); ++i) {
-      const auto& o = c.outbounds[i];
+      auto& o = c.outbounds[i];
       if (!o.is_group() || o.implicit) continue;
       for (std::size_t j = 0; j < o.members.size(); ++j) {
         const outbound_config* t = c.find_outbound(o.members[j]);
-        if (!t) throw config_error(idx(idx("outbounds", i) + ".outbounds", j) + ": unknown outbound \"" + o.members[j] + "\"");
+        if (!t) throw config_error(idx(idx("outbounds", i) + ".outbounds", j) + ": unknown outbound " + quote_value(o.members[j]));
         if (t->tag == o.tag) throw config_error(idx(idx("outbounds", i) + ".outbounds", j) + ": a group cannot contain itself");
       }
+      bool lists_auto = std::find(o.members.begin(), o.members.end(), "auto") != o.members.end();
       if (!o.default_member.empty() && o.default_member != "auto" &&
           std::find(o.members.begin(), o.members.end(), o.default_member) == o.members.end())
-        throw config_error(idx("outbounds", i) + ".default: \"" + o.default_member + "\" is not a member");
+        throw config_error(idx("outbounds", i) + ".default: " + quote_value(o.default_member) + " is not a member");
+      o.auto_first = o.type == "selector" && o.tag != "auto" && c.find_outbound("auto") &&
+                     (o.default_member == "auto" || lists_auto);
     }
+    check_group_graph(c);
 
+    std::vector<std::string> referenced_sets;
     if (const json_value* dv = root.object("dns")) {
       config_reader r(*dv, "dns");
       if (const auto* servers = r.array("servers")) {
@@ -254,29 +370,41 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
           s.address_resolver = sr.text("address_resolver");
           s.detour = sr.text("detour");
           if (s.tag.empty()) s.tag = "dns-" + std::to_string(i);
-          if (c.find_dns_server(s.tag)) sr.fail("tag", "duplicate tag \"" + s.tag + "\"");
-          if (!s.detour.empty() && !c.find_outbound(s.detour)) sr.fail("detour", "unknown outbound \"" + s.detour + "\"");
+          if (!s.detour.empty() && !c.find_outbound(s.detour)) sr.fail("detour", "unknown outbound " + quote_value(s.detour));
+          if (!c.dns_index_.emplace(s.tag, c.dns_servers.size()).second) sr.fail("tag", "duplicate tag " + quote_value(s.tag));
           c.dns_servers.push_back(std::move(s));
         }
         for (std::size_t i = 0; i < c.dns_servers.size(); ++i) {
           const auto& s = c.dns_servers[i];
           if (!s.address_resolver.empty() && !c.find_dns_server(s.address_resolver))
-            throw config_error(idx("dns.servers", i) + ".address_resolver: unknown server \"" + s.address_resolver + "\"");
+            throw config_error(idx("dns.servers", i) + ".address_resolver: unknown server " + quote_value(s.address_resolver));
         }
       }
       if (const auto* rules = r.array("rules")) {
         for (std::size_t i = 0; i < rules->size(); ++i) {
           config_reader rr((*rules)[i], idx("dns.rules", i));
           std::string server = rr.text("server");
-          if (!server.empty() && !c.find_dns_server(server)) rr.fail("server", "unknown server \"" + server + "\"");
+          if (!server.empty() && !c.find_dns_server(server)) rr.fail("server", "unknown server " + quote_value(server));
+          for (auto& name : rr.texts("rule_set")) referenced_sets.push_back(std::move(name));
         }
       }
       c.dns_final = r.text("final");
-      if (!c.dns_final.empty() && !c.find_dns_server(c.dns_final)) r.fail("final", "unknown server \"" + c.dns_final + "\"");
+      if (!c.dns_final.empty() && !c.find_dns_server(c.dns_final)) r.fail("final", "unknown server " + quote_value(c.dns_final));
       if (const json_value* st = r.object("static_ips")) {
         for (const auto& m : st->as_object()) {
-          config_reader sr(*st, "dns.static_ips");
-          for (const auto& a : sr.texts(m.first.c_str())) check_address(sr, m.first.c_str(), a);
+          std::string path = "dns.static_ips." + escaped_prefix(m.first, 64);
+          auto bad = [&](const std::string& why) { throw config_error(path + ": " + why); };
+          auto check = [&](const json_value& a) {
+            if (!a.is_string()) bad("must be a string or an array of strings");
+            asio::error_code ec;
+            asio::ip::make_address(a.as_string(), ec);
+            if (ec) bad(quote_value(a.as_string()) + " is not an IP address");
+          };
+          if (m.second.is_array()) {
+            for (const auto& a : m.second.as_array()) check(a);
+          } else if (!m.second.is_null()) {
+            check(m.second);
+          }
         }
       }
     }
@@ -286,20 +414,36 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
       for (std::size_t i = 0; i < list->size(); ++i) {
         auto in = read_inbound((*list)[i], idx("inbounds", i));
         if (!in.tag.empty() && !tags.insert(in.tag).second)
-          throw config_error(idx("inbounds", i) + ".tag: duplicate tag \"" + in.tag + "\"");
+          throw config_error(idx("inbounds", i) + ".tag: duplicate tag " + quote_value(in.tag));
         c.inbounds.push_back(std::move(in));
       }
     }
 
+    std::set<std::string> declared_sets;
     if (const json_value* rv = root.object("route")) {
       config_reader r(*rv, "route");
       c.route_final = r.text("final");
       if (!c.route_final.empty() && !c.find_outbound(c.route_final))
-        r.fail("final", "unknown outbound \"" + c.route_final + "\"");
+        r.fail("final", "unknown outbound " + quote_value(c.route_final));
+      if (const auto* sets = r.array("rule_set"))
+        for (std::size_t i = 0; i < sets->size(); ++i)
+          declared_sets.insert(config_reader((*sets)[i], idx("route.rule_set", i)).text("tag", true));
+      if (const auto* rules = r.array("rules"))
+        for (std::size_t i = 0; i < rules->size(); ++i)
+          for (auto& name : config_reader((*rules)[i], idx("route.rules", i)).texts("rule_set"))
+            referenced_sets.push_back(std::move(name));
     }
+    for (const auto& name : referenced_sets)
+      if (!declared_sets.count(name) &&
+          std::find(c.missing_rule_sets.begin(), c.missing_rule_sets.end(), name) == c.missing_rule_sets.end())
+        c.missing_rule_sets.push_back(name);
     if (const json_value* ev = root.object("experimental")) (void)ev;  // accepted and ignored
   } catch (const config_error& e) {
     return std::unexpected(std::string(e.what()));
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(std::string("the configuration is too large"));
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string("cannot be read: ") + e.what());
   }
   return c;
 }

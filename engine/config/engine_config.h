@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/json_value.h"
@@ -37,6 +38,10 @@ struct outbound_config {
   std::int64_t interval_s = 0;       // urltest
   std::int64_t tolerance_ms = 50;    // urltest
   bool implicit = false;             // the "auto" group the engine adds
+  bool auto_first = false;           // selector: "auto" leads its members
+
+  // The members as the engine uses them: "auto" first where it leads.
+  std::vector<std::string> effective_members() const;
 
   bool is_node() const;
   bool is_group() const { return type == "selector" || type == "urltest"; }
@@ -70,6 +75,9 @@ struct engine_config {
   std::vector<inbound_config> inbounds;
   std::vector<outbound_config> outbounds;
   std::string route_final;
+  // Rule sets that rules name but nothing declares: no rule-set file exists
+  // here, so those rules match nothing.
+  std::vector<std::string> missing_rule_sets;
   json_value document;  // the checked document as read
 
   // Reads and checks a configuration text; the error names the path in the
@@ -78,6 +86,16 @@ struct engine_config {
 
   const outbound_config* find_outbound(std::string_view tag) const;
   const dns_server_config* find_dns_server(std::string_view tag) const;
+  void add_outbound(outbound_config o);
+
+ private:
+  struct text_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using index_map = std::unordered_map<std::string, std::size_t, text_hash, std::equal_to<>>;
+  index_map outbound_index_;
+  index_map dns_index_;
 };
 
 // The outbound types this engine carries.

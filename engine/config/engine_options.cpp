@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/text_escape.h"
 #include "base/json_value.h"
 #include "net/url.h"
 
@@ -98,21 +99,21 @@ std::expected<engine_options, std::string> engine_options::from_json_text(std::s
 
   if (const auto* s = str("log-level")) {
     o.level = parse_log_level(*s);
-    if (!o.level) return std::unexpected("options.log-level: unknown level \"" + *s + "\"");
+    if (!o.level) return std::unexpected("options.log-level: unknown level " + quote_value(*s));
   }
   if (const auto* s = str("ipv6-mode")) {
     if (!one_of(*s, std::array{"ipv4_only", "prefer_ipv4", "prefer_ipv6", "ipv6_only"}))
-      return std::unexpected("options.ipv6-mode: unknown mode \"" + *s + "\"");
+      return std::unexpected("options.ipv6-mode: unknown mode " + quote_value(*s));
     o.ipv6_mode = *s;
   }
   for (const char* key : {"remote-dns-domain-strategy", "direct-dns-domain-strategy"}) {
     if (const auto* s = str(key))
       if (!one_of(*s, std::array{"", "prefer_ipv6", "prefer_ipv4", "ipv4_only", "ipv6_only"}))
-        return std::unexpected(std::string("options.") + key + ": unknown strategy \"" + *s + "\"");
+        return std::unexpected(std::string("options.") + key + ": unknown strategy " + quote_value(*s));
   }
   if (const auto* s = str("tun-implementation"))
     if (!one_of(*s, std::array{"mixed", "system", "gvisor"}))
-      return std::unexpected("options.tun-implementation: unknown implementation \"" + *s + "\"");
+      return std::unexpected("options.tun-implementation: unknown implementation " + quote_value(*s));
   if (auto r = port("mixed-port", o.mixed_port, true); !r) return std::unexpected(r.error());
   if (auto r = port("local-dns-port", o.local_dns_port, true); !r) return std::unexpected(r.error());
   std::uint16_t ignored = 0;
@@ -126,11 +127,13 @@ std::expected<engine_options, std::string> engine_options::from_json_text(std::s
   flag("allow-connection-from-lan", o.allow_lan);
   flag("enable-dns-routing", o.dns_routing);
   if (const auto* s = str("connection-test-url")) {
-    if (!url::parse(*s)) return std::unexpected("options.connection-test-url: \"" + *s + "\" is not an http(s) URL");
+    if (!url::parse(*s)) return std::unexpected("options.connection-test-url: " + quote_value(*s) + " is not an http(s) URL");
     o.connection_test_url = *s;
   }
   if (const json_value* v = doc.find("url-test-interval")) {
     if (v->as_int() < 0) return std::unexpected("options.url-test-interval: must not be negative");
+    if (v->as_int() > 365LL * 24 * 3600)
+      return std::unexpected("options.url-test-interval: " + std::to_string(v->as_int()) + " is out of range (at most a year)");
     o.url_test_interval_s = v->as_int();
   }
   if (const auto* s = str("remote-dns-address")) o.remote_dns = *s;

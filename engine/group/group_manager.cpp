@@ -1,6 +1,7 @@
 #include "group/group_manager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
@@ -62,13 +63,22 @@ std::string group_manager::report_json() const {
   return arr.dump();
 }
 
-void group_manager::collect_nodes(const std::shared_ptr<outbound>& o, std::vector<std::shared_ptr<outbound>>& out) const {
-  if (auto g = std::dynamic_pointer_cast<group_outbound>(o)) {
-    for (const auto& m : g->members()) collect_nodes(m, out);
-    return;
+void group_manager::collect_nodes(const std::shared_ptr<outbound>& root, std::vector<std::shared_ptr<outbound>>& out) const {
+  // Each group and node once, however often groups share members.
+  std::unordered_set<const outbound*> seen;
+  std::vector<std::shared_ptr<outbound>> todo{root};
+  while (!todo.empty()) {
+    auto o = std::move(todo.back());
+    todo.pop_back();
+    if (!seen.insert(o.get()).second) continue;
+    if (auto g = std::dynamic_pointer_cast<group_outbound>(o)) {
+      const auto& m = g->members();
+      todo.insert(todo.end(), m.rbegin(), m.rend());
+      continue;
+    }
+    if (o->type() == "direct" || o->type() == "block" || o->type() == "dns") continue;
+    out.push_back(o);
   }
-  if (o->type() == "direct" || o->type() == "block" || o->type() == "dns") return;
-  if (std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
 }
 
 asio::awaitable<void> group_manager::test_group(std::string tag) {

@@ -10,8 +10,26 @@
 #include <asio/read.hpp>
 
 #include "base/logger.h"
+#include "inbound/accept_backoff.h"
+#include "net/timeout.h"
 
 namespace engine {
+
+namespace {
+// A TCP client has this long for each whole query, however it spreads the
+// bytes, and for taking each answer.
+constexpr auto kQueryTimeout = std::chrono::seconds(10);
+// UDP queries answered at once; more are dropped (the client retries).
+constexpr int kMaxUdpInFlight = 256;
+
+asio::awaitable<std::vector<std::uint8_t>> read_query(asio::ip::tcp::socket& s) {
+  std::array<std::uint8_t, 2> len{};
+  co_await asio::async_read(s, asio::buffer(len), asio::use_awaitable);
+  std::vector<std::uint8_t> q((len[0] << 8) | len[1]);
+  co_await asio::async_read(s, asio::buffer(q), asio::use_awaitable);
+  co_return q;
+}
+}  // namespace
 
 dns_inbound::dns_inbound(io_pool& pool, std::string tag, asio::ip::address listen, std::uint16_t port,
                          std::shared_ptr<dns_forwarder> forwarder)
@@ -55,9 +73,12 @@ asio::awaitable<void> dns_inbound::udp_loop() {
     std::size_t n = co_await udp_.async_receive_from(asio::buffer(buf), from, asio::redirect_error(asio::use_awaitable, ec));
     if (!udp_.is_open()) co_return;
     if (ec || n < 12) continue;
+    if (udp_in_flight_ >= kMaxUdpInFlight) continue;
+    ++udp_in_flight_;
     auto query = std::make_shared<std::vector<std::uint8_t>>(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(n));
     asio::co_spawn(strand_, [this, query, from]() -> asio::awaitable<void> {
       std::string answer = co_await forwarder_->exchange(*query);
+      --udp_in_flight_;
       if (answer.empty() || !udp_.is_open()) co_return;
       asio::error_code ec2;
       co_await udp_.async_send_to(asio::buffer(answer), from, asio::redirect_error(asio::use_awaitable, ec2));
@@ -66,11 +87,16 @@ asio::awaitable<void> dns_inbound::udp_loop() {
 }
 
 asio::awaitable<void> dns_inbound::tcp_loop() {
+  accept_backoff backoff("inbound/direct[" + tag_ + "]");
   for (;;) {
     asio::error_code ec;
     auto s = co_await tcp_.async_accept(pool_.next(), asio::redirect_error(asio::use_awaitable, ec));
-    if (!tcp_.is_open()) co_return;
-    if (ec) continue;
+    if (!tcp_.is_open() || ec == asio::error::operation_aborted) co_return;
+    if (ec) {
+      co_await backoff.wait(ec);
+      continue;
+    }
+    backoff.reset();
     auto ex = s.get_executor();
     asio::co_spawn(ex, tcp_session(std::move(s)), asio::detached);
   }
@@ -80,15 +106,12 @@ asio::awaitable<void> dns_inbound::tcp_session(asio::ip::tcp::socket s) {
   auto fwd = forwarder_;  // the session may outlive a stop
   try {
     for (;;) {
-      std::array<std::uint8_t, 2> len{};
-      co_await asio::async_read(s, asio::buffer(len), asio::use_awaitable);
-      std::vector<std::uint8_t> q((len[0] << 8) | len[1]);
-      co_await asio::async_read(s, asio::buffer(q), asio::use_awaitable);
+      std::vector<std::uint8_t> q = co_await with_timeout(read_query(s), kQueryTimeout);
       std::string answer = co_await fwd->exchange(q);
       std::array<std::uint8_t, 2> out_len = {static_cast<std::uint8_t>(answer.size() >> 8),
                                              static_cast<std::uint8_t>(answer.size() & 0xFF)};
       std::array<asio::const_buffer, 2> bufs = {asio::buffer(out_len), asio::buffer(answer)};
-      co_await asio::async_write(s, bufs, asio::use_awaitable);
+      co_await with_timeout(asio::async_write(s, bufs, asio::use_awaitable), kQueryTimeout);
     }
   } catch (const std::exception&) {
   }

@@ -36,6 +36,7 @@ class dns_inbound {
   asio::io_context::executor_type strand_;
   asio::ip::udp::socket udp_;
   asio::ip::tcp::acceptor tcp_;
+  int udp_in_flight_ = 0;  // on strand_
 };
 
 }  // namespace engine

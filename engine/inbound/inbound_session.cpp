@@ -21,7 +21,9 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kMaxHead = 64 * 1024;
-constexpr auto kHandshakeTimeout = std::chrono::seconds(30);
+// For the whole handshake (greeting, request, HTTP head), however the client
+// spreads its bytes.
+constexpr auto kHandshakeTimeout = std::chrono::seconds(10);
 constexpr auto kDialTimeout = std::chrono::seconds(20);
 
 std::uint8_t socks_reply_code(const std::system_error& e) {
@@ -77,8 +79,11 @@ asio::awaitable<void> inbound_session::read_more() {
   buf_.resize(have + 4096);
   std::size_t n = 0;
   try {
+    auto left = deadline_ - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero())
+      throw std::system_error(asio::error::timed_out, "handshake not finished in time");
     n = co_await with_timeout(socket_.async_read_some(asio::buffer(buf_.data() + have, 4096), asio::use_awaitable),
-                              kHandshakeTimeout);
+                              left);
   } catch (...) {
     buf_.resize(have);
     throw;
@@ -100,6 +105,7 @@ asio::awaitable<std::shared_ptr<stream>> inbound_session::connect(const destinat
 }
 
 asio::awaitable<void> inbound_session::run() {
+  deadline_ = std::chrono::steady_clock::now() + kHandshakeTimeout;
   try {
     asio::error_code ec;
     auto remote = socket_.remote_endpoint(ec);
@@ -124,22 +130,46 @@ asio::awaitable<void> inbound_session::socks5() {
   co_await asio::async_write(socket_, asio::buffer(choice), asio::use_awaitable);
   if (!no_auth) co_return;
 
+  // The request: VER CMD RSV ATYP DST.ADDR DST.PORT.
+  std::array<std::uint8_t, 10> reply = {5, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+  auto refuse = [&](std::uint8_t code) -> asio::awaitable<void> {
+    reply[1] = code;
+    co_await asio::async_write(socket_, asio::buffer(reply), asio::use_awaitable);
+  };
   std::optional<destination> dst;
   std::size_t used = 0;
   for (;;) {
     if (buf_.size() >= 4) {
       if (buf_[0] != 5) throw std::system_error(asio::error::invalid_argument, "bad SOCKS5 request");
-      dst = socks_address::parse(std::span(buf_).subspan(3), used);
+      if (buf_[3] != 1 && buf_[3] != 3 && buf_[3] != 4) {
+        log_debug("inbound/mixed[" + tag_ + "]", "connection from " + peer_ + ": unsupported address type " +
+                                                     std::to_string(buf_[3]));
+        co_await refuse(0x08);
+        co_return;
+      }
+      bool malformed = false;
+      try {
+        dst = socks_address::parse(std::span(buf_).subspan(3), used);
+      } catch (const std::invalid_argument&) {
+        malformed = true;  // an empty domain name
+      }
+      if (malformed) {
+        co_await refuse(0x01);
+        co_return;
+      }
       if (dst) break;
     }
     co_await read_more();
   }
   std::uint8_t cmd = buf_[1];
   buf_.erase(buf_.begin(), buf_.begin() + 3 + static_cast<std::ptrdiff_t>(used));
-  std::array<std::uint8_t, 10> reply = {5, 0, 0, 1, 0, 0, 0, 0, 0, 0};
   if (cmd != 1) {
-    reply[1] = 0x07;
-    co_await asio::async_write(socket_, asio::buffer(reply), asio::use_awaitable);
+    co_await refuse(0x07);
+    co_return;
+  }
+  if (dst->port == 0) {
+    log_debug("inbound/mixed[" + tag_ + "]", "connection from " + peer_ + " to port 0 refused");
+    co_await refuse(0x02);
     co_return;
   }
   std::shared_ptr<stream> remote;

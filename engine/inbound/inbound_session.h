@@ -2,6 +2,7 @@
 // of the relay.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class inbound_session {
   std::string tag_;
   std::string peer_;
   std::vector<std::uint8_t> buf_;
+  std::chrono::steady_clock::time_point deadline_;  // of the handshake
 };
 
 }  // namespace engine

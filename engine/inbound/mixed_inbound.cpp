@@ -7,6 +7,7 @@
 #include <asio/use_awaitable.hpp>
 
 #include "base/logger.h"
+#include "inbound/accept_backoff.h"
 #include "inbound/inbound_session.h"
 
 namespace engine {
@@ -38,11 +39,16 @@ void mixed_inbound::stop() {
 }
 
 asio::awaitable<void> mixed_inbound::accept_loop() {
+  accept_backoff backoff("inbound/mixed[" + tag_ + "]");
   for (;;) {
     asio::error_code ec;
     auto s = co_await acceptor_.async_accept(pool_.next(), asio::redirect_error(asio::use_awaitable, ec));
     if (ec == asio::error::operation_aborted || !acceptor_.is_open()) co_return;
-    if (ec) continue;
+    if (ec) {
+      co_await backoff.wait(ec);
+      continue;
+    }
+    backoff.reset();
     auto ex = s.get_executor();
     asio::co_spawn(ex, run_session(std::make_shared<inbound_session>(std::move(s), router_, tag_)), asio::detached);
   }

@@ -20,7 +20,17 @@ constexpr auto kIdle = std::chrono::minutes(5);  // no byte either way: both clo
 struct relay_state {
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
   int done = 0;
+  asio::steady_timer* watchdog = nullptr;  // set while the watchdog waits
 };
+
+// Once both directions have ended, both connections close at once and the
+// watchdog lets go of them.
+void direction_done(relay_state& st, stream& from, stream& to) {
+  if (++st.done < 2) return;
+  from.close();
+  to.close();
+  if (st.watchdog) st.watchdog->cancel();
+}
 
 asio::awaitable<void> copy(std::shared_ptr<stream> from, std::shared_ptr<stream> to, std::shared_ptr<relay_state> st) {
   std::vector<unsigned char> buf(kBuffer);
@@ -36,11 +46,16 @@ asio::awaitable<void> copy(std::shared_ptr<stream> from, std::shared_ptr<stream>
     from->close();
     to->close();
   }
-  ++st->done;
+  direction_done(*st, *from, *to);
 }
 
 asio::awaitable<void> watchdog(std::shared_ptr<stream> a, std::shared_ptr<stream> b, std::shared_ptr<relay_state> st) {
   asio::steady_timer timer(co_await asio::this_coro::executor);
+  struct forget {  // also when the frame is destroyed at a stop
+    relay_state& s;
+    ~forget() { s.watchdog = nullptr; }
+  } forget_timer{*st};
+  st->watchdog = &timer;
   while (st->done < 2) {
     timer.expires_after(std::chrono::seconds(30));
     asio::error_code ec;

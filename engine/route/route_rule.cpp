@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/text_escape.h"
 #include "net/destination.h"
 
 namespace engine {
@@ -83,7 +84,7 @@ std::expected<route_rule, std::string> route_rule::from_json(const json_value& v
   }
   for (const auto& i : split_list(ip)) {
     auto n = ip_network::parse(i);
-    if (!n) return std::unexpected(path + ".ip: \"" + i + "\" is not an address or network");
+    if (!n) return std::unexpected(path + ".ip: " + quote_value(i) + " is not an address or network");
     r.ips_.push_back(*n);
   }
   for (const auto& p : split_list(port)) {
@@ -93,16 +94,16 @@ std::expected<route_rule, std::string> route_rule::from_json(const json_value& v
                   ? parse_port(p, range.lo) && (range.hi = range.lo, true)
                   : parse_port(std::string_view(p).substr(0, dash), range.lo) &&
                         parse_port(std::string_view(p).substr(dash + 1), range.hi);
-    if (!ok || range.lo > range.hi) return std::unexpected(path + ".port: \"" + p + "\" is not a port or range");
+    if (!ok || range.lo > range.hi) return std::unexpected(path + ".port: " + quote_value(p) + " is not a port or range");
     r.ports_.push_back(range);
   }
   if (network != "" && network != "tcp" && network != "udp")
-    return std::unexpected(path + ".network: unknown network \"" + network + "\"");
+    return std::unexpected(path + ".network: unknown network " + quote_value(network));
   r.network_ = network;
   if (outbound.empty() || outbound == "proxy") r.target_ = route_target::proxy;
   else if (outbound == "bypass") r.target_ = route_target::bypass;
   else if (outbound == "block") r.target_ = route_target::block;
-  else return std::unexpected(path + ".outbound: unknown outbound \"" + outbound + "\"");
+  else return std::unexpected(path + ".outbound: unknown outbound " + quote_value(outbound));
   if (r.domains_.empty() && r.ips_.empty() && r.ports_.empty()) r.inert_ = true;
   return r;
 }

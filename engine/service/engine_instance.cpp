@@ -37,13 +37,7 @@ void engine_instance::build_outbounds(const engine_config& cfg, const engine_opt
   for (const auto& c : cfg.outbounds) {
     if (!c.is_group()) continue;
     auto g = std::static_pointer_cast<group_outbound>(outbounds_[c.tag]);
-    std::vector<std::string> tags = c.members;
-    bool auto_member = c.type == "selector" && outbounds_.count("auto") && c.tag != "auto" &&
-                       (c.default_member == "auto" || std::find(tags.begin(), tags.end(), "auto") != tags.end());
-    if (auto_member) {
-      tags.erase(std::remove(tags.begin(), tags.end(), "auto"), tags.end());
-      tags.insert(tags.begin(), "auto");
-    }
+    std::vector<std::string> tags = c.effective_members();
     std::vector<std::shared_ptr<outbound>> members;
     for (const auto& t : tags) members.push_back(outbounds_.at(t));
     g->set_members(std::move(members), c.default_member.empty() ? tags.front() : c.default_member);

@@ -12,8 +12,10 @@
 #include "base/json_value.h"
 #include "base/logger.h"
 #include "base/port_poster.h"
+#include "base/text_escape.h"
 #include "config/engine_config.h"
 #include "service/engine_instance.h"
+#include "sysproxy/proxy_journal.h"
 
 namespace engine {
 
@@ -22,7 +24,7 @@ namespace {
 std::string read_file(const std::filesystem::path& p, std::string& error) {
   std::ifstream in(p, std::ios::binary);
   if (!in) {
-    error = "cannot read \"" + p.string() + "\": " + std::strerror(errno);
+    error = "cannot read " + quote_value(p.string(), 1024) + ": " + std::strerror(errno);
     return {};
   }
   std::ostringstream ss;
@@ -38,14 +40,14 @@ std::string write_atomically(const std::filesystem::path& target, const std::str
   std::filesystem::path tmp = target;
   tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return "cannot write \"" + tmp.string() + "\": " + std::strerror(errno);
+  if (fd < 0) return "cannot write " + quote_value(tmp.string(), 1024) + ": " + std::strerror(errno);
   const char* p = text.data();
   std::size_t left = text.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string err = "cannot write \"" + tmp.string() + "\": " + std::strerror(errno);
+      std::string err = "cannot write " + quote_value(tmp.string(), 1024) + ": " + std::strerror(errno);
       ::close(fd);
       ::unlink(tmp.c_str());
       return err;
@@ -55,12 +57,12 @@ std::string write_atomically(const std::filesystem::path& target, const std::str
   }
   ::fchmod(fd, 0600);
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    std::string err = "cannot write \"" + tmp.string() + "\": " + std::strerror(errno);
+    std::string err = "cannot write " + quote_value(tmp.string(), 1024) + ": " + std::strerror(errno);
     ::unlink(tmp.c_str());
     return err;
   }
   if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    std::string err = "cannot replace \"" + target.string() + "\": " + std::strerror(errno);
+    std::string err = "cannot replace " + quote_value(target.string(), 1024) + ": " + std::strerror(errno);
     ::unlink(tmp.c_str());
     return err;
   }
@@ -113,7 +115,7 @@ std::string engine_service::setup(const std::string& base, const std::string& wo
     if (d.empty()) continue;
     std::error_code ec;
     std::filesystem::create_directories(d, ec);
-    if (ec || !std::filesystem::is_directory(d)) return "setup: cannot use directory \"" + d + "\": " + ec.message();
+    if (ec || !std::filesystem::is_directory(d)) return "setup: cannot use directory " + quote_value(d, 1024) + ": " + ec.message();
   }
   bool idle;
   {
@@ -127,7 +129,10 @@ std::string engine_service::setup(const std::string& base, const std::string& wo
     idle = !expect_running_ && !running_;
   }
   // A journal left by a run that did not stop: put the settings back.
-  if (idle) system_proxy(working).recover();
+  if (idle) {
+    system_proxy(working).recover();
+    proxy_journal::remove_stale_temporaries(working);
+  }
   return {};
 }
 
@@ -156,6 +161,24 @@ std::string engine_service::change_options(const std::string& json) {
   return {};
 }
 
+std::string engine_service::launch_guarded(const std::string& path) {
+  std::string err;
+  try {
+    return launch(path);
+  } catch (const std::bad_alloc&) {
+    err = "engine error: out of memory";
+  } catch (const std::exception& e) {
+    err = std::string("engine error: ") + e.what();
+  } catch (...) {
+    err = "engine error";
+  }
+  try {
+    halt();  // whatever had started
+  } catch (...) {
+  }
+  return err;
+}
+
 std::string engine_service::launch(const std::string& path) {
   std::filesystem::path file;
   engine_options opts;
@@ -176,7 +199,7 @@ std::string engine_service::launch(const std::string& path) {
     for (const auto& in : cfg->inbounds)
       if (in.type == "tun") tag = in.tag;
     return "this engine does not offer a virtual network interface (tun inbound" +
-           (tag.empty() ? std::string() : " \"" + tag + "\"") + "); turn off \"enable-tun\" and use the system proxy";
+           (tag.empty() ? std::string() : " " + quote_value(tag)) + "); turn off \"enable-tun\" and use the system proxy";
   }
   register_secrets(*cfg);
   log_level level = opts.level.value_or(cfg->log.level.value_or(log_level::info));
@@ -184,6 +207,11 @@ std::string engine_service::launch(const std::string& path) {
   std::string output = cfg->log.output.empty() ? std::string() : (working / cfg->log.output).string();
   if (std::filesystem::path(cfg->log.output).is_absolute()) output = cfg->log.output;
   logger::instance().open(output, level, cfg->log.timestamp);
+  if (!cfg->missing_rule_sets.empty()) {
+    std::string names;
+    for (const auto& n : cfg->missing_rule_sets) names += (names.empty() ? "" : ", ") + quote_value(n);
+    log_warn("engine", "rule sets " + names + " are not declared and no rule-set file exists here: rules naming them match nothing");
+  }
 
   std::shared_ptr<engine_instance> inst;
   try {
@@ -238,7 +266,7 @@ std::string engine_service::start(const std::string& path) {
   expect_running_ = true;
   jobs_->push([this, path] {
     post_status("Starting");
-    std::string err = launch(path);
+    std::string err = launch_guarded(path);
     job_done();  // before the post: a caller that sees it may start again
     if (err.empty()) {
       post_status("Started");
@@ -262,7 +290,11 @@ std::string engine_service::stop() {
     }
     if (was_running) {
       post_status("Stopping");
-      halt();
+      try {
+        halt();
+      } catch (const std::exception& e) {
+        log_error("engine", std::string("stop: ") + e.what());
+      }
     }
     job_done();
     if (was_running) post_status("Stopped");
@@ -276,8 +308,12 @@ std::string engine_service::restart(const std::string& path) {
   expect_running_ = true;
   jobs_->push([this, path] {
     post_status("Starting");
-    halt();
-    std::string err = launch(path);
+    try {
+      halt();
+    } catch (const std::exception& e) {
+      log_error("engine", std::string("restart: ") + e.what());
+    }
+    std::string err = launch_guarded(path);
     job_done();
     if (err.empty()) {
       post_status("Started");
@@ -309,7 +345,7 @@ std::string engine_service::url_test(const std::string& tag) {
     inst = running_;
   }
   if (!inst) return "the engine is not running";
-  if (!inst->has_group(tag)) return "\"" + tag + "\" is not an outbound group";
+  if (!inst->has_group(tag)) return quote_value(tag) + " is not an outbound group";
   inst->url_test(tag);
   return {};
 }

@@ -40,6 +40,8 @@ class engine_service {
   std::filesystem::path resolve(const std::string& path) const;
   // Runs on the job thread. Returns an empty text or the failure reason.
   std::string launch(const std::string& path);
+  // launch, with anything thrown turned into the failure reason.
+  std::string launch_guarded(const std::string& path);
   void halt();
   void job_done();
 

@@ -1,5 +1,7 @@
 #include "service/io_pool.h"
 
+#include "base/logger.h"
+
 namespace engine {
 
 io_pool::io_pool(unsigned size) {
@@ -17,7 +19,20 @@ asio::io_context& io_pool::next() {
 
 void io_pool::run() {
   for (auto& c : contexts_) guards_.emplace_back(c->get_executor());
-  for (auto& c : contexts_) threads_.emplace_back([ctx = c.get()] { ctx->run(); });
+  for (auto& c : contexts_)
+    threads_.emplace_back([ctx = c.get()] {
+      // A handler that throws ends only itself; the loop goes on.
+      for (;;) {
+        try {
+          ctx->run();
+          return;
+        } catch (const std::exception& e) {
+          log_error("engine", std::string("unexpected failure: ") + e.what());
+        } catch (...) {
+          log_error("engine", "unexpected failure");
+        }
+      }
+    });
 }
 
 void io_pool::stop() {

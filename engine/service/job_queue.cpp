@@ -37,7 +37,11 @@ void job_queue::run() {
       jobs_.pop_front();
       running_job_ = true;
     }
-    job();
+    // A job reports its own failures; nothing may end this thread.
+    try {
+      job();
+    } catch (...) {
+    }
     std::lock_guard lock(mutex_);
     running_job_ = false;
   }

@@ -1,8 +1,10 @@
 #include "sysproxy/proxy_journal.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,6 +69,21 @@ void proxy_journal::remove(const std::string& path) {
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
+  }
+}
+
+void proxy_journal::remove_stale_temporaries(const std::string& working_dir) {
+  const std::string prefix = std::filesystem::path(path_in(working_dir)).filename().string() + ".tmp-";
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(working_dir, ec)) {
+    std::string name = e.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    long pid = std::stol(digits);
+    // Ours is never in flight here (set-up runs while nothing is applied).
+    bool writer_alive = pid != ::getpid() && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (!writer_alive) ::unlink(e.path().c_str());
   }
 }
 

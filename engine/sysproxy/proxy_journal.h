@@ -19,6 +19,9 @@ struct proxy_journal {
   static std::optional<proxy_journal> load(const std::string& path);
   bool save(const std::string& path) const;  // atomic and synced
   static void remove(const std::string& path);
+  // Removes the temporaries ("<journal>.tmp-<pid>") that writers which are
+  // no longer running left behind.
+  static void remove_stale_temporaries(const std::string& working_dir);
 
   // Writes beside the target, syncs the file, renames, syncs the folder.
   static bool write_synced(const std::string& path, const std::string& text);

@@ -1,5 +1,6 @@
 #include "runtime/provider/element.h"
 
+#include <QStringList>
 #include <algorithm>
 
 #include "runtime/provider/provider_base.h"
@@ -7,6 +8,11 @@
 #include "runtime/provider/ref.h"
 
 namespace rt {
+
+namespace {
+// The elements whose build is running, innermost last (UI thread only).
+thread_local std::vector<const ElementBase*> g_building;
+}  // namespace
 
 ElementBase::ElementBase(ProviderContainer& container, const ProviderBase& provider)
     : container_(container), provider_(provider) {
@@ -19,12 +25,25 @@ bool ElementBase::isUnused() const { return usage() == 0 && keepAlive_ == 0 && h
 
 void ElementBase::ensureFresh() {
   if (disposed_) throw Error(QStringLiteral("provider %1 was disposed").arg(QString::fromUtf8(provider_.name())));
+  // Read again by its own build, directly or through others: there is no
+  // state to give yet.
+  if (computing_) throwCycle();
   if (!built_ || dirty_) rebuild();
+}
+
+void ElementBase::throwCycle() const {
+  QStringList names;
+  auto it = std::find(g_building.begin(), g_building.end(), this);
+  for (; it != g_building.end(); ++it) names << QString::fromUtf8((*it)->provider().name());
+  names << QString::fromUtf8(provider_.name());
+  throw Error(QStringLiteral("provider cycle: %1").arg(names.join(QStringLiteral(" -> "))));
 }
 
 void ElementBase::invalidate() {
   if (disposed_) return;
-  if (building_ || usage() == 0) {
+  // Nobody uses the value (no listener, dependent or awaiting coroutine):
+  // build it again only when it is read.
+  if (building_ || (usage() == 0 && holds_ == 0)) {
     dirty_ = true;
     if (!building_ && provider_.isAutoDispose()) container_.scheduleDisposalCheck(provider_);
     return;
@@ -47,7 +66,18 @@ void ElementBase::rebuild() {
   keepAlive_ = 0;
   auto previousDependencies = std::exchange(dependencies_, {});
   built_ = true;
-  build();
+  {
+    computing_ = true;
+    g_building.push_back(this);
+    struct Done {
+      ElementBase* self;
+      ~Done() {
+        self->computing_ = false;
+        std::erase(g_building, self);
+      }
+    } done{this};
+    build();
+  }
   for (auto* d : previousDependencies) {
     if (dependencies_.contains(d)) continue;
     const auto before = d->usage();

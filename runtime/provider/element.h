@@ -63,9 +63,9 @@ class ElementBase {
   void hold() { ++holds_; }
   void release();
 
-  // Coroutines waiting for an asynchronous element to settle.
+  // Coroutines waiting for an asynchronous element to settle; they are woken
+  // whenever the state is set (or the element goes away) and check it again.
   void addWaiter(std::coroutine_handle<> h) { waiters_.push_back(h); }
-  void resumeWaiters();
 
  protected:
   // Computes the state; called by ensureFresh/invalidate.
@@ -73,9 +73,16 @@ class ElementBase {
   // Dependents and listeners are told that the state changed.
   void notifyDependents();
   virtual void detachState() {}
+  // The build gave its state (or its error): from here on reading the
+  // element is no cycle any more.
+  void stateProduced() { computing_ = false; }
+  // Every change of the state ends here.
+  void stateSettled() { resumeWaiters(); }
 
  private:
   void rebuild();
+  void resumeWaiters();
+  [[noreturn]] void throwCycle() const;
   void runDisposeCallbacks();
   void usageChanged(std::size_t before);
   std::size_t usage() const { return listenerCount_ + dependents_.size(); }
@@ -96,6 +103,8 @@ class ElementBase {
   bool built_ = false;
   bool dirty_ = false;
   bool building_ = false;
+  // True while build() runs and has not produced a state yet.
+  bool computing_ = false;
   bool disposed_ = false;
 };
 
@@ -115,17 +124,27 @@ class Element : public ElementBase {
   const std::optional<S>& peekState() const { return state_; }
 
   void setState(S next) {
+    stateProduced();
     if constexpr (std::equality_comparable<S>) {
-      if (state_ && !error_ && *state_ == next) return;
+      if (state_ && !error_ && *state_ == next) {
+        stateSettled();
+        return;
+      }
     }
     // The first state of a build that never had one is no change.
     const bool established = state_.has_value() || error_ != nullptr;
     error_ = nullptr;
     std::optional<S> previous = std::exchange(state_, std::move(next));
     if (established) notify(previous ? &*previous : nullptr);
-    resumeWaiters();
+    stateSettled();
   }
-  void setBuildError(std::exception_ptr e) { error_ = e; }
+  // A build that threw: reading rethrows, dependents rebuild.
+  void setBuildError(std::exception_ptr e) {
+    stateProduced();
+    error_ = e;
+    notifyDependents();
+    stateSettled();
+  }
 
   Subscription addListener(Listener fn) {
     const auto id = nextListener_++;

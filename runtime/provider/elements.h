@@ -25,7 +25,6 @@ class ValueElement : public Element<T> {
       this->setState(builder_(this->ref()));
     } catch (...) {
       this->setBuildError(std::current_exception());
-      this->notifyDependents();
     }
   }
 
@@ -51,7 +50,6 @@ Task<void> settle(Element<AsyncValue<T>>* el, std::weak_ptr<void> alive, std::ui
   std::optional<T> previous;
   if (el->peekState() && el->peekState()->valueOrNull()) previous = *el->peekState()->valueOrNull();
   el->setState(error ? AsyncValue<T>::error(error, std::move(previous)) : AsyncValue<T>::data(std::move(*value)));
-  el->resumeWaiters();
 }
 
 template <class T>
@@ -75,7 +73,6 @@ class FutureElement : public Element<AsyncValue<T>> {
       fireAndForget(settle<T>(this, this->aliveToken(), this->generation(), this->sharedRef(), std::move(task)));
     } catch (...) {
       this->setState(AsyncValue<T>::error(std::current_exception(), previousValue(*this)));
-      this->resumeWaiters();
     }
   }
 
@@ -91,12 +88,10 @@ void subscribeStream(Element<AsyncValue<T>>* el, ValueStream<T> stream) {
       [el, alive](const T& v) {
         if (alive.expired()) return;
         el->setState(AsyncValue<T>::data(v));
-        el->resumeWaiters();
       },
       [el, alive](std::exception_ptr e) {
         if (alive.expired()) return;
         el->setState(AsyncValue<T>::error(e, previousValue(*el)));
-        el->resumeWaiters();
       }));
 }
 
@@ -113,7 +108,6 @@ class StreamElement : public Element<AsyncValue<T>> {
       subscribeStream<T>(this, builder_(this->ref()));
     } catch (...) {
       this->setState(AsyncValue<T>::error(std::current_exception(), previousValue(*this)));
-      this->resumeWaiters();
     }
   }
 
@@ -158,7 +152,6 @@ class NotifierElement : public NotifierHost<N, typename N::State> {
       this->setState(n.build());
     } catch (...) {
       this->setBuildError(std::current_exception());
-      this->notifyDependents();
     }
   }
 };
@@ -197,7 +190,6 @@ class StreamNotifierElement : public NotifierHost<N, AsyncValue<typename N::Valu
       subscribeStream<T>(this, n.build());
     } catch (...) {
       this->setState(AsyncValue<T>::error(std::current_exception(), previousValue(*this)));
-      this->resumeWaiters();
     }
   }
 };

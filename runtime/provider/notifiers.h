@@ -75,10 +75,7 @@ class AsyncStateNotifier : public NotifierBase {
     const auto& s = element().peekState();
     return s ? &*s : nullptr;
   }
-  void setState(AsyncValue<T> value) {
-    element().setState(std::move(value));
-    element().resumeWaiters();
-  }
+  void setState(AsyncValue<T> value) { element().setState(std::move(value)); }
 
  private:
   template <class, class>

@@ -58,14 +58,16 @@ class ProviderContainer {
   // Drops every element, newest first.
   void dispose();
 
+ private:
+  friend class Ref;
+  friend class ElementBase;
+
   template <class P>
   typename P::ElementType& element(const P& provider) {
     return static_cast<typename P::ElementType&>(elementBase(provider));
   }
   ElementBase& elementBase(const ProviderBase& provider);
   void scheduleDisposalCheck(const ProviderBase& provider);
-
- private:
   void runDisposalChecks();
 
   std::map<const ProviderBase*, std::any> overrides_;

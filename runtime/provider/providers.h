@@ -2,7 +2,6 @@
 
 #include <any>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "runtime/provider/elements.h"
@@ -124,24 +123,6 @@ class StreamNotifierProvider : public detail::NotifierProviderOf<N, detail::Stre
   using Value = typename N::Value;
   using State = AsyncValue<Value>;
   using detail::NotifierProviderOf<N, detail::StreamNotifierElement>::NotifierProviderOf;
-};
-
-// One provider per argument, created on first use and kept for the process
-// (providers are identified by address).
-template <class Arg, class P>
-class Family {
- public:
-  using Make = std::function<std::unique_ptr<P>(const Arg&)>;
-  explicit Family(Make make) : make_(std::move(make)) {}
-  const P& operator()(const Arg& arg) const {
-    auto it = cache_.find(arg);
-    if (it == cache_.end()) it = cache_.emplace(arg, make_(arg)).first;
-    return *it->second;
-  }
-
- private:
-  Make make_;
-  mutable std::map<Arg, std::unique_ptr<P>> cache_;
 };
 
 }  // namespace rt

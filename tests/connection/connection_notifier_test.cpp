@@ -32,7 +32,11 @@ class ScriptedActiveProfile : public ActiveProfile {
   rt::ValueStream<std::optional<ProfileEntity>> build() override { return g_activeProfile; }
 };
 
-ProfileEntity profile(const QString& id) { return LocalProfileEntity{id, true, id, QDateTime::currentDateTimeUtc()}; }
+// Fixed times, so that two profiles differ exactly when a test says so.
+const QDateTime kStamp(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC);
+ProfileEntity profile(const QString& id, const QDateTime& lastUpdate = kStamp) {
+  return LocalProfileEntity{id, true, id, lastUpdate};
+}
 
 struct Harness {
   explicit Harness(bool seedStatus = true, std::map<QString, QVariant> prefs = {}) {
@@ -180,7 +184,8 @@ TEST(ConnectionNotifierTest, ActiveProfileChanges) {
     if (c.connected) h.repo->status.add(ConnectionStatus::connected());
     drainEvents();
     h.repo->calls.clear();
-    g_activeProfile.add(c.to ? std::optional(profile(*c.to)) : std::nullopt);
+    // A later time: the same id comes back as a changed row (a refresh).
+    g_activeProfile.add(c.to ? std::optional(profile(*c.to, kStamp.addSecs(60))) : std::nullopt);
     drainEvents();
     testing_support::processUntil([&] { return h.repo->calls.size() >= c.calls.size(); }, 500);
     EXPECT_EQ(h.repo->calls, c.calls) << c.from.value_or("none").toStdString() << "->" << c.to.value_or("none").toStdString();

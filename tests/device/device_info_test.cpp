@@ -139,6 +139,16 @@ TEST_F(DeviceInfoTest, StoredIdAndNameAreUsedAsTheyStand) {
   EXPECT_EQ(reads, 0);
 }
 
+TEST_F(DeviceInfoTest, AnEmptyStoredIdCountsAsAbsent) {
+  // Signed requests carry the id: an empty one is derived again.
+  prefs->setString(kId, QString());
+  prefs->setString(kName, QStringLiteral("我的 Mac"));
+  auto info = make(FakePlatform::Mode::answer, QStringLiteral("A"), QStringLiteral("B"));
+  await(info.ensureInitialized());
+  EXPECT_EQ(info.deviceId(), QStringLiteral("qz_602652631_3"));
+  EXPECT_EQ(prefs->getString(kId), QStringLiteral("qz_602652631_3"));
+}
+
 TEST_F(DeviceInfoTest, ASecondCallReadsNothingAndChangesNothing) {
   auto info = make(FakePlatform::Mode::answer, QStringLiteral("A"), QStringLiteral("B"));
   await(info.ensureInitialized());

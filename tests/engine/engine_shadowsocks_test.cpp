@@ -1,5 +1,6 @@
 // Traffic through the mixed port over shadowsocks to Debian's ss-server,
 // group messages, delay tests, the "auto" choice and routing.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <thread>
@@ -209,6 +210,9 @@ TEST_F(EngineShadowsocks, BoxLogHasNoSecrets) {
   ASSERT_EQ(lib().call_stop(), "");
   ASSERT_TRUE(wait_status("Stopped"));
   std::string log = read_text(dir_ + "/box.log");
+  struct stat st{};
+  ASSERT_EQ(::stat((dir_ + "/box.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "owner-only";
   EXPECT_NE(log.find("DEBUG"), std::string::npos) << "the option's level (debug) applies";
   EXPECT_NE(log.find("127.0.0.1:" + std::to_string(web_.port())), std::string::npos);
   EXPECT_EQ(log.find("TopSecretNodePassword"), std::string::npos);

@@ -148,6 +148,20 @@ TEST_F(EngineSystemProxy, ARealCrashIsRestoredOnTheNextSetup) {
   EXPECT_FALSE(file_exists(journal_));
 }
 
+TEST_F(EngineSystemProxy, SetupRemovesJournalTemporariesThatACrashLeftBehind) {
+  pid_t gone = ::fork();  // a writer that is no longer running
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  std::string dead = journal_ + ".tmp-" + std::to_string(gone);
+  std::string live = journal_ + ".tmp-1";  // another process that still runs
+  std::string other = dir_ + "/system-proxy.journal.tmp-x";
+  for (const auto& p : {dead, live, other}) write_text(p, "{");
+  ASSERT_EQ(lib().call_setup(dir_, dir_, dir_ + "/tmp", status_port_), "");
+  EXPECT_FALSE(file_exists(dead));
+  EXPECT_TRUE(file_exists(live));
+  EXPECT_TRUE(file_exists(other)) << "only the journal's own temporaries";
+}
+
 // Runs only inside the child of ARealCrashIsRestoredOnTheNextSetup.
 TEST(EngineCrashChild, DISABLED_RunWithSystemProxyUntilKilled) {
   const char* dir = std::getenv("ENGINE_CRASH_CHILD_DIR");

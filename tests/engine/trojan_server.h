@@ -20,6 +20,7 @@ class trojan_server {
   bool start_client();           // a trojan client (SOCKS5) towards it
   std::uint16_t port() const { return port_; }
   std::uint16_t client_port() const { return client_port_; }
+  pid_t client_pid() const { return client_.pid(); }
   std::string ca_file() const { return dir_ + "/ca.pem"; }
   const std::string& password() const { return password_; }
   // A node for the engine configuration ("localhost" as SNI).

@@ -177,6 +177,35 @@ TEST_F(ProfileRepositoryTest, FailuresAfterTheEngineCheckLeaveNoNewFile) {
   EXPECT_TRUE(configFiles().isEmpty());
 }
 
+TEST_F(ProfileRepositoryTest, FailedFinalMoveChangesNothingAndKeepsTheActiveProfile) {
+  LocalHttpServer server([](const auto&) { return CannedReply{200, {}, kConfig}; });
+  const QString storedUrl = server.url(QStringLiteral("/stored"));
+  ASSERT_TRUE(await(repository.addByContent(QString::fromUtf8(kConfig), QStringLiteral("Active"), true)()).has_value());
+  ASSERT_TRUE(await(repository.addByUrl(storedUrl, false, nullptr)()).has_value());
+  const auto before = rows();
+  const auto filesBefore = configFiles();
+
+  struct Case {
+    const char* label;
+    std::function<ProfileRepository::Result<void>()> add;
+  };
+  const Case cases[] = {
+      {"new content", [&] { return repository.addByContent(QString::fromUtf8(kConfig), QStringLiteral("New"), true); }},
+      {"new link", [&] { return repository.addByUrl(server.url(QStringLiteral("/new")), true, nullptr); }},
+      {"stored link", [&] { return repository.addByUrl(storedUrl, true, nullptr); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fake_reset();
+    fake_set_result("parse", "");  // accepted, but the checked file never appears
+    const auto result = await(c.add()());
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().isUnexpected());
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(configFiles(), filesBefore);
+  }
+}
+
 TEST_F(ProfileRepositoryTest, DownloadFailuresAreUnexpected) {
   LocalHttpServer server([](const auto&) { return CannedReply{404, {}, "no"}; });
   const auto result = await(repository.addByUrl(server.url(QStringLiteral("/missing")), true, nullptr)());

@@ -95,3 +95,59 @@ TEST(ValueStreamTest, WeakHandleDoesNotKeepTheStreamAlive) {
   s.reset();
   EXPECT_FALSE(weak.lock().has_value());
 }
+
+TEST(ValueStreamTest, EventsAddedByAListenerFollowTheOneBeingDelivered) {
+  ValueStream<int> s;
+  std::vector<QString> first, second;
+  auto record = [](std::vector<QString>& into) {
+    return std::make_pair([&into](const int& v) { into.push_back(QString::number(v)); },
+                          [&into](std::exception_ptr e) { into.push_back(rt::describeError(e)); });
+  };
+  auto [v1, e1] = record(first);
+  auto a = s.listen(
+      [&, v1](const int& v) {
+        v1(v);
+        if (v == 1) {
+          s.add(2);
+          s.addError(std::make_exception_ptr(rt::Error("late")));
+        }
+      },
+      e1);
+  auto [v2, e2] = record(second);
+  auto b = s.listen(v2, e2);
+  EXPECT_NO_THROW(s.add(1));
+  const std::vector<QString> expected{"1", "2", "late"};
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(second, expected);
+}
+
+TEST(ValueStreamTest, CloseDuringADeliveryEndsTheStreamAfterTheQueuedEvents) {
+  ValueStream<int> s;
+  std::vector<int> seen;
+  bool doneAfterAll = false;
+  auto a = s.listen([&](const int& v) {
+    if (v == 1) {
+      s.add(2);
+      s.close();
+    }
+  });
+  auto b = s.listen([&](const int& v) { seen.push_back(v); }, {}, [&] { doneAfterAll = seen.size() == 2; });
+  s.add(1);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(doneAfterAll);
+}
+
+TEST(ValueStreamTest, ListenerJoiningDuringADeliveryGetsTheLatestOnce) {
+  ValueStream<int> s;
+  std::vector<int> joined;
+  rt::Subscription late;
+  auto a = s.listen([&](const int& v) {
+    if (v == 1) {
+      s.add(2);
+      late = s.listen([&](const int& x) { joined.push_back(x); });
+    }
+  });
+  s.add(1);
+  s.add(3);
+  EXPECT_EQ(joined, (std::vector<int>{2, 3}));
+}

@@ -18,14 +18,16 @@ bool isConnectionTestUrl(const QString& text) { return option_forms::notBlank(te
 
 rt::Task<SingboxConfigOption> assembleSingboxConfigOption(rt::Ref& ref) {
   using O = ConfigOptions;
-  // The credentials first: they are the only options that load
-  // asynchronously, and the record is never made without them.
-  const QString warpWireguardConfig = co_await ref.watchFuture(O::warpWireguardConfig);
-  const QString warpLicenseKey = co_await ref.watchFuture(O::warpLicenseKey);
-  const QString warpAccessToken = co_await ref.watchFuture(O::warpAccessToken);
-  const QString warp2WireguardConfig = co_await ref.watchFuture(O::warp2WireguardConfig);
-  const QString warp2LicenseKey = co_await ref.watchFuture(O::warp2LicenseKey);
-  const QString warp2AccessToken = co_await ref.watchFuture(O::warp2AccessToken);
+  // Every option is watched before the first co_await: a build that is
+  // suspended may be stale by the time it resumes, and its watches would land
+  // on the newer build. The credentials are the only options that load
+  // asynchronously; the record is never made without them.
+  auto warpWireguardConfig = ref.watchFuture(O::warpWireguardConfig);
+  auto warpLicenseKey = ref.watchFuture(O::warpLicenseKey);
+  auto warpAccessToken = ref.watchFuture(O::warpAccessToken);
+  auto warp2WireguardConfig = ref.watchFuture(O::warp2WireguardConfig);
+  auto warp2LicenseKey = ref.watchFuture(O::warp2LicenseKey);
+  auto warp2AccessToken = ref.watchFuture(O::warp2AccessToken);
 
   SingboxConfigOption o;
   o.region = enumName(ref.watch(O::region));
@@ -85,16 +87,16 @@ rt::Task<SingboxConfigOption> assembleSingboxConfigOption(rt::Ref& ref) {
   shared.noiseMode = ref.watch(O::warpNoiseMode);
 
   o.warp = shared;
-  o.warp.wireguardConfig = warpWireguardConfig;
-  o.warp.licenseKey = warpLicenseKey;
   o.warp.accountId = ref.watch(O::warpAccountId);
-  o.warp.accessToken = warpAccessToken;
-
   o.warp2 = shared;
-  o.warp2.wireguardConfig = warp2WireguardConfig;
-  o.warp2.licenseKey = warp2LicenseKey;
   o.warp2.accountId = ref.watch(O::warp2AccountId);
-  o.warp2.accessToken = warp2AccessToken;
+
+  o.warp.wireguardConfig = co_await std::move(warpWireguardConfig);
+  o.warp.licenseKey = co_await std::move(warpLicenseKey);
+  o.warp.accessToken = co_await std::move(warpAccessToken);
+  o.warp2.wireguardConfig = co_await std::move(warp2WireguardConfig);
+  o.warp2.licenseKey = co_await std::move(warp2LicenseKey);
+  o.warp2.accessToken = co_await std::move(warp2AccessToken);
   co_return o;
 }
 

@@ -21,19 +21,21 @@ void ProfileDao::clearActiveIfSet(const ProfileEntriesCompanion& values) {
   db_->updateProfileEntries(clear);
 }
 
-rt::Task<void> ProfileDao::insert(ProfileEntriesCompanion values) {
+rt::Task<void> ProfileDao::insert(ProfileEntriesCompanion values, AlongsideStep alongside) {
   db_->transaction([&] {
     clearActiveIfSet(values);
     db_->insertProfileEntry(values);
+    if (alongside) alongside();
   });
   co_return;
 }
 
-rt::Task<void> ProfileDao::edit(QString id, ProfileEntriesCompanion patch) {
+rt::Task<void> ProfileDao::edit(QString id, ProfileEntriesCompanion patch, AlongsideStep alongside) {
   patch.lastUpdate = QDateTime::currentDateTime();
   db_->transaction([&] {
     clearActiveIfSet(patch);
     db_->updateProfileEntries(patch, id);
+    if (alongside) alongside();
   });
   co_return;
 }

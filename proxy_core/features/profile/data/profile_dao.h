@@ -11,8 +11,8 @@ class ProfileDao : public ProfileDataSource {
  public:
   explicit ProfileDao(std::shared_ptr<AppDatabase> db) : db_(std::move(db)) {}
 
-  rt::Task<void> insert(ProfileEntriesCompanion values) override;
-  rt::Task<void> edit(QString id, ProfileEntriesCompanion patch) override;
+  rt::Task<void> insert(ProfileEntriesCompanion values, AlongsideStep alongside = {}) override;
+  rt::Task<void> edit(QString id, ProfileEntriesCompanion patch, AlongsideStep alongside = {}) override;
   rt::Task<void> deleteById(QString id) override;
   rt::Task<std::optional<ProfileEntry>> getByName(QString name) override;
   rt::Task<std::optional<ProfileEntry>> getByUrl(QString url) override;

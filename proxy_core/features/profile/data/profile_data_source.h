@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "proxy_core/core/database/tables/profile_entries_companion.h"
@@ -17,9 +18,14 @@ class ProfileDataSource {
  public:
   virtual ~ProfileDataSource() = default;
 
-  virtual rt::Task<void> insert(ProfileEntriesCompanion values) = 0;
+  // What must succeed together with a write (putting the profile's file in
+  // place): it runs inside the write's transaction, and when it throws the
+  // write is undone, the cleared active flag included.
+  using AlongsideStep = std::function<void()>;
+
+  virtual rt::Task<void> insert(ProfileEntriesCompanion values, AlongsideStep alongside = {}) = 0;
   // Writes the set fields of `patch` and "last_update" = now to the row `id`.
-  virtual rt::Task<void> edit(QString id, ProfileEntriesCompanion patch) = 0;
+  virtual rt::Task<void> edit(QString id, ProfileEntriesCompanion patch, AlongsideStep alongside = {}) = 0;
   virtual rt::Task<void> deleteById(QString id) = 0;
   virtual rt::Task<std::optional<ProfileEntry>> getByName(QString name) = 0;
   // The first row whose address contains `url` (ASCII case ignored).

@@ -104,17 +104,19 @@ rt::Task<Unit> ProfileRepositoryImpl::runValidate(std::shared_ptr<State> s, QStr
 }
 
 rt::Task<void> ProfileRepositoryImpl::storeNew(std::shared_ptr<State> s, QString id, ProfileEntriesCompanion row) {
-  co_await s->dataSource->insert(std::move(row));
-  std::exception_ptr moveError;
+  // The row (with the active flag it may take from another profile) and the
+  // file succeed together: a failed move undoes the row, and a failed commit
+  // after the move takes the file back out.
+  const QString target = s->paths.file(id);
+  bool moved = false;
   try {
-    files::replaceWith(s->paths.stagedFile(id), s->paths.file(id));
+    co_await s->dataSource->insert(std::move(row), [&] {
+      files::replaceWith(s->paths.stagedFile(id), target);
+      moved = true;
+    });
   } catch (...) {
-    moveError = std::current_exception();
-  }
-  // A row without its file would be a profile that cannot start.
-  if (moveError) {
-    co_await s->dataSource->deleteById(id);
-    std::rethrow_exception(moveError);
+    if (moved) files::removeIfExists(target);
+    throw;
   }
 }
 
@@ -188,8 +190,9 @@ rt::Task<Unit> ProfileRepositoryImpl::runUpdate(std::shared_ptr<State> s, Remote
     auto patch = RemoteProfileEntityMapper::subInfoPatch(*fetched);
     patch.lastUpdate = QDateTime::currentDateTime();
     if (markAsActive) patch.active = true;
-    co_await s->dataSource->edit(profile.id, patch);
-    files::replaceWith(s->paths.stagedFile(profile.id), s->paths.file(profile.id));
+    // A failed move keeps the old row and file (and the old active profile).
+    co_await s->dataSource->edit(profile.id, patch,
+                                 [&] { files::replaceWith(s->paths.stagedFile(profile.id), s->paths.file(profile.id)); });
     co_return Unit();
   } catch (...) {
     error = std::current_exception();

@@ -1,0 +1,17 @@
+import QtQuick
+import Kestrel
+
+// Draws every dialog the host has open, oldest at the bottom.
+Item {
+    id: layer
+    objectName: "dialogLayer"
+    Repeater {
+        model: DialogHost
+        delegate: Loader {
+            required property int dialogId
+            required property url source
+            required property var properties
+            Component.onCompleted: setSource(source, properties)
+        }
+    }
+}

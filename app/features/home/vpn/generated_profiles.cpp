@@ -1,0 +1,49 @@
+#include "app/features/home/vpn/generated_profiles.h"
+
+#include "app/features/home/vpn/connection_waits.h"
+#include "proxy_core/features/profile/data/profile_repository_provider.h"
+#include "proxy_core/features/profile/notifier/active_profile.h"
+#include "proxy_core/features/profile/notifier/add_profile.h"
+
+namespace app {
+
+namespace {
+
+constexpr rt::Millis kAddWait{10'000};
+constexpr rt::Millis kActivationWait{5'000};
+
+std::optional<proxy_core::ProfileEntity> activeProfile(rt::ProviderContainer* c) {
+  const auto active = c->read(proxy_core::activeProfileProvider);
+  if (!active.hasData() || !active.valueOrNull()->has_value()) return std::nullopt;
+  return **active.valueOrNull();
+}
+
+}  // namespace
+
+rt::Task<bool> addGeneratedProfile(rt::ProviderContainer* c, QString config, QString appName) {
+  // The adder is disposed when nobody listens; hold it for this add.
+  rt::Subscription holdAdder = c->listen(proxy_core::addProfileProvider, [](const auto*, const auto&) {});
+  rt::Subscription holdActive = c->listen(proxy_core::activeProfileProvider, [](const auto*, const auto&) {});
+  const auto previous = activeProfile(c);
+  std::optional<QString> previousId;
+  if (previous) previousId = previous->id();
+  const bool previousGenerated = previous && !previous->isRemote() && previous->name() == appName;
+
+  auto outcome = co_await c->notifier(proxy_core::addProfileProvider)->add(config, appName);
+  if (outcome.kind == proxy_core::AddProfileOutcome::Kind::busy && co_await waitForProfileAddIdle(c, kAddWait))
+    outcome = co_await c->notifier(proxy_core::addProfileProvider)->add(config, appName);
+  if (!outcome.added()) co_return false;
+
+  const auto activeId = co_await waitForActiveProfileChange(c, previousId, kActivationWait);
+  if (activeId && previousGenerated && *activeId != *previousId) {
+    try {
+      auto repository = co_await c->future(proxy_core::profileRepositoryProvider);
+      if (repository) co_await repository->deleteById(*previousId)();
+    } catch (...) {
+      // The old profile stays; the connection does not depend on it.
+    }
+  }
+  co_return true;
+}
+
+}  // namespace app

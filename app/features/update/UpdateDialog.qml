@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kestrel
+
+// A new version: its number, what changed, and "立即更新". A forced update
+// has no close button and ignores taps outside.
+DialogBase {
+    id: dialog
+    objectName: "updateDialog"
+    property bool forceUpdate: false
+    property string versionText
+    property string changelog
+    property string downloadUrl
+
+    width: parent ? parent.width - 64 : 331
+    height: Math.min(implicitHeight, parent ? parent.height * 0.65 : implicitHeight)
+    padding: 0
+
+    UpdateDialogViewModel {
+        id: vm
+        downloadUrl: dialog.downloadUrl
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 96
+            radius: AppTheme.cardRadius
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: "#3B82F6" }
+                GradientStop { position: 1; color: "#2563EB" }
+            }
+            // Square lower corners under the rounded upper ones.
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: parent.radius
+                color: "#2563EB"
+            }
+            Rectangle {
+                anchors.centerIn: parent
+                width: 56
+                height: 56
+                radius: 28
+                color: Qt.rgba(1, 1, 1, 0.2)
+                LineIcon {
+                    anchors.centerIn: parent
+                    name: "rocket"
+                    color: "white"
+                    size: 32
+                }
+            }
+            ToolButton {
+                objectName: "updateClose"
+                visible: !dialog.forceUpdate
+                anchors.top: parent.top
+                anchors.right: parent.right
+                Accessible.name: "关闭"
+                onClicked: dialog.answer(-1)
+                contentItem: LineIcon { name: "close"; color: "white"; size: 20 }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 20
+            spacing: 12
+
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "发现新版本"
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: "#111827"
+            }
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: versionLabel.implicitWidth + 20
+                implicitHeight: versionLabel.implicitHeight + 8
+                radius: height / 2
+                color: "#DBEAFE"
+                PlainLabel {
+                    id: versionLabel
+                    objectName: "updateVersion"
+                    anchors.centerIn: parent
+                    text: dialog.versionText
+                    color: "#2563EB"
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                }
+            }
+            Rectangle {
+                objectName: "updateChangelogBox"
+                visible: dialog.changelog.length > 0
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredHeight: Math.min(changelogText.implicitHeight + 44, 220)
+                Layout.minimumHeight: 60
+                radius: 12
+                color: "#F3F4F6"
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 6
+                    Label {
+                        text: "更新内容"
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        color: "#374151"
+                    }
+                    Flickable {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        clip: true
+                        contentHeight: changelogText.implicitHeight
+                        boundsBehavior: Flickable.StopAtBounds
+                        ScrollBar.vertical: ScrollBar {}
+                        PlainLabel {
+                            id: changelogText
+                            objectName: "updateChangelog"
+                            width: parent.width
+                            text: dialog.changelog
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 13
+                            color: "#4B5563"
+                            lineHeight: 1.3
+                        }
+                    }
+                }
+            }
+            Button {
+                objectName: "updateNow"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 48
+                highlighted: true
+                text: "立即更新"
+                font.pixelSize: 16
+                onClicked: vm.openDownload()
+            }
+        }
+    }
+}

@@ -1,0 +1,18 @@
+#include "app/features/update/app_config.h"
+
+#include "app/core/network/dio_client.h"
+#include "app/core/network/json_payload.h"
+
+namespace app {
+
+rt::Task<std::optional<AppConfigModel>> AppConfig::build() { co_return co_await fetch(); }
+
+rt::Task<std::optional<AppConfigModel>> AppConfig::fetch() {
+  const auto answer = co_await DioClient::instance().get(QStringLiteral("/api/app_config"));
+  if (answer.errorCode != 0 && answer.errorCode != 200) co_return std::nullopt;
+  const auto object = payloadObject(answer.data);
+  if (!object) co_return std::nullopt;
+  co_return AppConfigModel::fromJson(*object);
+}
+
+}  // namespace app

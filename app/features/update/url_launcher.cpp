@@ -1,0 +1,39 @@
+#include "app/features/update/url_launcher.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHostAddress>
+#include <QVariantMap>
+
+#include "app/core/router/app_router.h"
+
+namespace app {
+
+bool UrlLauncher::openExternal(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+bool UrlLauncher::openDefault(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+rt::Task<bool> UrlLauncher::openInApp(QString url) {
+  QVariantMap page;
+  page.insert(QStringLiteral("title"), QString());
+  page.insert(QStringLiteral("url"), url);
+  co_return co_await appRouter().pushAsync(QStringLiteral("/webview"), page);
+}
+
+void UrlLauncher::copyToClipboard(const QString& text) {
+  if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+}
+
+bool isSafeServerUrl(const QUrl& url) {
+  if (!url.isValid() || url.host().isEmpty()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("https")) return true;
+  if (scheme != QLatin1String("http")) return false;
+  const QString host = url.host().toLower();
+  if (host == QLatin1String("localhost")) return true;
+  const QHostAddress address(host);
+  return !address.isNull() && address.isLoopback();
+}
+
+}  // namespace app

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "app/features/common/flags/country_flag.h"
+#include "app/features/home/home_logic/connect_tap.h"
+#include "app/features/home/home_logic/latency_look.h"
+#include "app/features/home/home_logic/status_mirror.h"
+
+using app::ConnectTapAction;
+using app::MirrorStep;
+using Status = proxy_core::ConnectionStatus;
+using Async = rt::AsyncValue<Status>;
+using Tone = app::LatencyLook::Tone;
+
+namespace {
+std::exception_ptr failure() { return std::make_exception_ptr(std::runtime_error("engine gone")); }
+const Status kFailed = Status::disconnected(proxy_core::ConnectionFailure::unexpected(QStringLiteral("x")));
+}  // namespace
+
+TEST(ConnectTapTest, FiveCasesWithTheOptionsFlag) {
+  struct Case {
+    const char* name;
+    Async status;
+    bool changed;
+    ConnectTapAction expected;
+  } cases[] = {
+      {"failure", Async::error(failure()), false, ConnectTapAction::connectFlow},
+      {"failure after connected", Async::error(failure(), Status::connected()), true, ConnectTapAction::connectFlow},
+      {"no status yet", Async::loading(), false, ConnectTapAction::none},
+      {"no status yet, options changed", Async::loading(), true, ConnectTapAction::none},
+      {"disconnected", Async::data(Status::disconnected()), false, ConnectTapAction::connectFlow},
+      {"disconnected, options changed", Async::data(Status::disconnected()), true, ConnectTapAction::connectFlow},
+      {"disconnected with a failure", Async::data(kFailed), false, ConnectTapAction::connectFlow},
+      {"connected", Async::data(Status::connected()), false, ConnectTapAction::disconnect},
+      {"connected, options changed", Async::data(Status::connected()), true, ConnectTapAction::reconnect},
+      {"connecting", Async::data(Status::connecting()), true, ConnectTapAction::none},
+      {"disconnecting", Async::data(Status::disconnecting()), false, ConnectTapAction::none},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::connectTapAction(c.status, c.changed), c.expected) << c.name;
+}
+
+TEST(StatusMirrorTest, Mapping) {
+  struct Case {
+    const char* name;
+    Async status;
+    std::optional<MirrorStep> expected;
+  } cases[] = {
+      {"connecting", Async::data(Status::connecting()), MirrorStep::setConnecting},
+      {"connected", Async::data(Status::connected()), MirrorStep::markConnected},
+      {"disconnecting", Async::data(Status::disconnecting()), MirrorStep::setDisconnecting},
+      {"disconnected", Async::data(Status::disconnected()), MirrorStep::markDisconnected},
+      {"disconnected with a failure", Async::data(kFailed), MirrorStep::markDisconnected},
+      {"no status yet", Async::loading(), MirrorStep::markDisconnected},
+      {"load after connected", Async::loading(Status::connected()), MirrorStep::markConnected},
+      {"failure after connecting", Async::error(failure(), Status::connecting()), MirrorStep::setConnecting},
+      {"failure without an earlier status", Async::error(failure()), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::mirrorStepFor(c.status), c.expected) << c.name;
+}
+
+TEST(LatencyLookTest, Thresholds) {
+  struct Case {
+    int delay;
+    bool testing;
+    QString text;
+    Tone text_tone;
+    Tone background;
+  } cases[] = {
+      {0, false, "测试中", Tone::primary, Tone::red},
+      {-1, false, "测试中", Tone::primary, Tone::red},
+      {49, false, "49 ms", Tone::green, Tone::green},
+      {50, false, "50 ms", Tone::orange, Tone::orange},
+      {99, false, "99 ms", Tone::orange, Tone::orange},
+      {100, false, "100 ms", Tone::red, Tone::red},
+      {65000, false, "65000 ms", Tone::red, Tone::red},
+      {65001, false, "超时", Tone::red, Tone::red},
+      {49, true, "测试中", Tone::primary, Tone::red},
+  };
+  for (const auto& c : cases) {
+    const auto look = app::latencyLook(c.delay, c.testing);
+    EXPECT_EQ(look.text, c.text) << c.delay;
+    EXPECT_EQ(look.textTone, c.text_tone) << c.delay;
+    EXPECT_EQ(look.backgroundTone, c.background) << c.delay;
+  }
+  EXPECT_TRUE(app::latencyLook(65001, false).timedOut);
+  EXPECT_TRUE(app::latencyLook(65001, false).bold);
+  EXPECT_FALSE(app::latencyLook(0, false).bold);
+}
+
+TEST(CountryFlagTest, OnlyTwoLettersMakeAFlag) {
+  EXPECT_EQ(app::countryFlagEmoji(QStringLiteral("JP")), QStringLiteral("🇯🇵"));
+  EXPECT_EQ(app::countryFlagEmoji(QStringLiteral(" us ")), QStringLiteral("🇺🇸")) << "trimmed, upper-cased";
+  for (const char* bad : {"", "J", "JPN", "1A", "../x", "É1", "j p"})
+    EXPECT_EQ(app::countryFlagEmoji(QString::fromUtf8(bad)), QString()) << bad;
+}
