@@ -156,6 +156,18 @@ function(kr_finish_qml_module)
   target_include_directories(kestrel_qml PRIVATE ${dirs})
   target_compile_options(kestrel_qml PRIVATE -Wall -Wextra)
   target_link_libraries(kestrel_qml PUBLIC Qt6::Quick Qt6::Qml Qt6::QuickControls2 ${deps})
+  # Ninja reruns moc only for files it already read: when the module's
+  # files change, drop moc's stamp so an existing build runs it again.
+  set(list_file ${CMAKE_BINARY_DIR}/kestrel_qml_sources.txt)
+  string(REPLACE ";" "\n" listed "${srcs}")
+  set(old_list "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old_list)
+  endif()
+  if(NOT old_list STREQUAL "${listed}\n")
+    file(WRITE ${list_file} "${listed}\n")
+    file(REMOVE ${CMAKE_BINARY_DIR}/kestrel_qml_autogen/timestamp)
+  endif()
   qt_add_qml_module(kestrel_qml
     URI Kestrel
     VERSION 1.0
@@ -171,6 +183,12 @@ function(kr_finish_qml_module)
       set_source_files_properties(${img} PROPERTIES QT_RESOURCE_ALIAS ${rel})
     endforeach()
     qt_add_resources(kestrel_qml kestrel_assets PREFIX / FILES ${images})
+  endif()
+  # The Material style settings, read by Qt Quick Controls at start.
+  set(conf ${PROJECT_SOURCE_DIR}/app/core/theme/qtquickcontrols2.conf)
+  if(EXISTS ${conf})
+    set_source_files_properties(${conf} PROPERTIES QT_RESOURCE_ALIAS qtquickcontrols2.conf)
+    qt_add_resources(kestrel_qml kestrel_style PREFIX / FILES ${conf})
   endif()
   set_property(GLOBAL APPEND PROPERTY KR_APP_MODULES kestrel_qml)
 endfunction()

@@ -19,6 +19,13 @@ class StandardMessageCodec {
 
   // Why `value` cannot cross a channel, or empty when it can.
   static QString unsupportedReason(const QCborValue& value);
+
+  // Lists and maps nest at most this deep on a channel: no real call comes
+  // near it, and every walk of a value (checks, text forms) stays shallow.
+  static constexpr int kMaxDepth = 64;
+
+  // The diagnostic text of a value for an error message, cut to a prefix.
+  static QString shortText(const QCborValue& value);
 };
 
 }  // namespace embedding

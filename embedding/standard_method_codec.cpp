@@ -32,7 +32,7 @@ std::expected<MethodCall, QString> StandardMethodCodec::decodeMethodCall(const Q
   if (!decoded) return std::unexpected(decoded.error());
   const QCborArray envelope = decoded->toArray();
   if (!decoded->isArray() || envelope.size() != 2 || !envelope.at(0).isString()) {
-    return std::unexpected(QStringLiteral("not a method call: %1").arg(decoded->toDiagnosticNotation()));
+    return std::unexpected(QStringLiteral("not a method call: %1").arg(StandardMessageCodec::shortText(*decoded)));
   }
   return MethodCall{envelope.at(0).toString(), envelope.at(1)};
 }
@@ -58,7 +58,7 @@ std::expected<MethodResult, QString> StandardMethodCodec::decodeResult(const QBy
     return MethodResult::error(envelope.at(1).toString(),
                                envelope.at(2).isNull() ? QString() : envelope.at(2).toString(), envelope.at(3));
   }
-  return std::unexpected(QStringLiteral("not a method answer: %1").arg(decoded->toDiagnosticNotation()));
+  return std::unexpected(QStringLiteral("not a method answer: %1").arg(StandardMessageCodec::shortText(*decoded)));
 }
 
 }  // namespace embedding

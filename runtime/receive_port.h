@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "proxy_core/gen/kr_post_api.h"
+#include "abi/kr_post_api.h"
 
 namespace rt {
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Kestrel
 
 // The root view: the router's page stack, and over it the dialog and
@@ -11,12 +10,6 @@ Item {
     objectName: "kestrelApp"
     width: 395
     height: 740
-
-    Material.theme: Material.Light
-    Material.primary: AppTheme.primary
-    Material.accent: AppTheme.primary
-    Material.background: AppTheme.background
-    Material.foreground: AppTheme.onSurface
 
     Rectangle {
         anchors.fill: parent

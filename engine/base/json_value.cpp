@@ -26,7 +26,7 @@ class json_parser {
  private:
   // One step of the path to the value being read: a member name or an index.
   struct step {
-    std::string key;
+    std::string_view key;  // the member name, alive while its value is read
     std::size_t index = 0;
     bool is_index = false;
   };
@@ -197,6 +197,15 @@ class json_parser {
     ++p_;
     std::string out;
     for (;;) {
+      // A run of plain characters at once.
+      std::size_t run = p_;
+      while (run < t_.size()) {
+        auto b = static_cast<unsigned char>(t_[run]);
+        if (b < 0x20 || b >= 0x80 || b == '"' || b == '\\') break;
+        ++run;
+      }
+      out.append(t_.data() + p_, run - p_);
+      p_ = run;
       if (p_ >= t_.size()) fail("unterminated string");
       char c = t_[p_++];
       if (c == '"') return out;
@@ -328,30 +337,64 @@ void newline(std::string& out, int indent, int depth) {
 
 }  // namespace
 
-json_value::json_value(double v) : kind_(kind::number), num_(v) {
+json_value::json_value(double v) {
+  number n{v, 0, false};
   if (std::isfinite(v) && std::floor(v) == v && std::fabs(v) < 9.0e15) {
-    integral_ = true;
-    int_ = static_cast<std::int64_t>(v);
+    n.integral = true;
+    n.i = static_cast<std::int64_t>(v);
   }
+  v_ = n;
 }
 
 json_value json_value::parse(std::string_view text) { return json_parser(text).run(); }
 
+std::int64_t json_value::as_int() const {
+  if (!is_number()) return 0;
+  const auto& n = std::get<number>(v_);
+  return n.integral ? n.i : static_cast<std::int64_t>(n.d);
+}
+
+const std::string& json_value::as_string() const {
+  static const std::string empty;
+  return is_string() ? std::get<std::string>(v_) : empty;
+}
+
+const json_value::array_t& json_value::as_array() const {
+  static const array_t empty;
+  return is_array() ? std::get<array_t>(v_) : empty;
+}
+
+const json_value::object_t& json_value::as_object() const {
+  static const object_t empty;
+  return is_object() ? std::get<object_t>(v_) : empty;
+}
+
+json_value::array_t& json_value::as_array() {
+  if (!is_array()) v_ = array_t{};
+  return std::get<array_t>(v_);
+}
+
+json_value::object_t& json_value::as_object() {
+  if (!is_object()) v_ = object_t{};
+  return std::get<object_t>(v_);
+}
+
 const json_value* json_value::find(std::string_view key) const {
-  if (kind_ != kind::object) return nullptr;
-  for (const auto& m : obj_)
+  if (!is_object()) return nullptr;
+  for (const auto& m : std::get<object_t>(v_))
     if (m.first == key) return &m.second;
   return nullptr;
 }
 
 void json_value::set(std::string key, json_value v) {
-  for (auto& m : obj_) {
+  auto& obj = as_object();
+  for (auto& m : obj) {
     if (m.first == key) {
       m.second = std::move(v);
       return;
     }
   }
-  obj_.emplace_back(std::move(key), std::move(v));
+  obj.emplace_back(std::move(key), std::move(v));
 }
 
 const char* json_value::kind_name(kind k) {
@@ -368,7 +411,12 @@ const char* json_value::kind_name(kind k) {
 
 void append_json_string(std::string& out, std::string_view s) {
   out += '"';
-  for (char c : s) {
+  std::size_t run = 0;  // start of the bytes that need no escape
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -377,16 +425,14 @@ void append_json_string(std::string& out, std::string_view s) {
       case '\t': out += "\\t"; break;
       case '\b': out += "\\b"; break;
       case '\f': out += "\\f"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-          out += buf;
-        } else {
-          out += c;
-        }
+      default: {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+        out += buf;
+      }
     }
   }
+  out.append(s.data() + run, s.size() - run);
   out += '"';
 }
 
@@ -397,43 +443,49 @@ std::string json_value::dump(int indent) const {
 }
 
 void json_value::dump_to(std::string& out, int indent, int depth) const {
-  switch (kind_) {
+  switch (type()) {
     case kind::null: out += "null"; break;
-    case kind::boolean: out += bool_ ? "true" : "false"; break;
-    case kind::number:
-      if (integral_) {
-        out += std::to_string(int_);
-      } else if (std::isfinite(num_)) {
+    case kind::boolean: out += std::get<bool>(v_) ? "true" : "false"; break;
+    case kind::number: {
+      const auto& n = std::get<number>(v_);
+      if (n.integral) {
+        out += std::to_string(n.i);
+      } else if (std::isfinite(n.d)) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.17g", num_);
+        std::snprintf(buf, sizeof buf, "%.17g", n.d);
         out += buf;
       } else {
         out += "null";
       }
       break;
-    case kind::string: append_json_string(out, str_); break;
-    case kind::array:
+    }
+    case kind::string: append_json_string(out, std::get<std::string>(v_)); break;
+    case kind::array: {
+      const auto& arr = std::get<array_t>(v_);
       out += '[';
-      for (std::size_t i = 0; i < arr_.size(); ++i) {
+      for (std::size_t i = 0; i < arr.size(); ++i) {
         if (i) out += ',';
         newline(out, indent, depth + 1);
-        arr_[i].dump_to(out, indent, depth + 1);
+        arr[i].dump_to(out, indent, depth + 1);
       }
-      if (!arr_.empty()) newline(out, indent, depth);
+      if (!arr.empty()) newline(out, indent, depth);
       out += ']';
       break;
-    case kind::object:
+    }
+    case kind::object: {
+      const auto& obj = std::get<object_t>(v_);
       out += '{';
-      for (std::size_t i = 0; i < obj_.size(); ++i) {
+      for (std::size_t i = 0; i < obj.size(); ++i) {
         if (i) out += ',';
         newline(out, indent, depth + 1);
-        append_json_string(out, obj_[i].first);
+        append_json_string(out, obj[i].first);
         out += indent < 0 ? ":" : ": ";
-        obj_[i].second.dump_to(out, indent, depth + 1);
+        obj[i].second.dump_to(out, indent, depth + 1);
       }
-      if (!obj_.empty()) newline(out, indent, depth);
+      if (!obj.empty()) newline(out, indent, depth);
       out += '}';
       break;
+    }
   }
 }
 

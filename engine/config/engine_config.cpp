@@ -135,7 +135,7 @@ inbound_config read_inbound(const json_value& v, const std::string& path) {
 
 
 // The "auto" group that a selector names without declaring it: a urltest
-// over the selectors' nodes (or every node).
+// over the selectors' nodes (or every node). Members are resolved already.
 void add_implicit_auto(engine_config& c) {
   bool used = false;
   for (const auto& o : c.outbounds) {
@@ -149,17 +149,22 @@ void add_implicit_auto(engine_config& c) {
   a.type = "urltest";
   a.tag = "auto";
   a.implicit = true;
-  std::unordered_set<std::string> taken;
+  std::vector<char> taken(c.outbounds.size());
   for (const auto& o : c.outbounds) {
     if (o.type != "selector") continue;
-    for (const auto& m : o.members) {
-      const outbound_config* t = c.find_outbound(m);
-      if (t && t->is_node() && taken.insert(m).second) a.members.push_back(m);
+    for (std::size_t id : o.member_ids) {
+      if (id >= c.outbounds.size() || !c.outbounds[id].is_node() || taken[id]) continue;
+      taken[id] = 1;
+      a.members.push_back(c.outbounds[id].tag);
+      a.member_ids.push_back(id);
     }
   }
   if (a.members.empty())
-    for (const auto& o : c.outbounds)
-      if (o.is_node()) a.members.push_back(o.tag);
+    for (std::size_t id = 0; id < c.outbounds.size(); ++id)
+      if (c.outbounds[id].is_node()) {
+        a.members.push_back(c.outbounds[id].tag);
+        a.member_ids.push_back(id);
+      }
   if (a.members.empty()) throw config_error("outbounds: \"auto\" is referenced but there is no node to test");
   c.add_outbound(std::move(a));
 }
@@ -179,10 +184,10 @@ void check_group_graph(const engine_config& c) {
     const auto& o = c.outbounds[i];
     std::string base = o.implicit ? std::string("outbounds (the implicit \"auto\")") : idx("outbounds", i);
     bool auto_listed = false;
-    for (std::size_t j = 0; j < o.members.size(); ++j) {
-      const outbound_config* t = c.find_outbound(o.members[j]);
-      if (o.members[j] == "auto") auto_listed = true;
-      if (t && t->is_group()) out.push_back({static_cast<std::size_t>(t - c.outbounds.data()), idx(base + ".outbounds", j)});
+    for (std::size_t j = 0; j < o.member_ids.size(); ++j) {
+      const auto& t = c.outbounds[o.member_ids[j]];
+      if (t.tag == "auto") auto_listed = true;
+      if (t.is_group()) out.push_back({o.member_ids[j], idx(base + ".outbounds", j)});
     }
     if (o.auto_first && !auto_listed)
       out.push_back({static_cast<std::size_t>(c.find_outbound("auto") - c.outbounds.data()), base + ".default"});
@@ -318,7 +323,7 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
     static const std::set<std::string_view> top = {"log",   "dns",          "ntp",          "inbounds", "outbounds",
                                                    "route", "experimental", "endpoints", "certificate"};
     for (const auto& m : c.document.as_object())
-      if (!top.count(m.first)) root.fail(m.first, "unknown member");
+      if (!top.count(m.first)) root.fail(escaped_prefix(m.first, 64), "unknown member");
 
     if (const json_value* lv = root.object("log")) {
       config_reader r(*lv, "log");
@@ -333,6 +338,8 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
     }
 
     if (const auto* list = root.array("outbounds")) {
+      c.outbounds.reserve(list->size() + 1);
+      c.outbound_index_.reserve(list->size() + 1);
       for (std::size_t i = 0; i < list->size(); ++i) {
         auto o = read_outbound((*list)[i], idx("outbounds", i));
         if (!c.outbound_index_.emplace(o.tag, c.outbounds.size()).second)
@@ -340,21 +347,37 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
         c.outbounds.push_back(std::move(o));
       }
     }
-    add_implicit_auto(c);
+    // Members resolved once; an undeclared "auto" is filled in below.
+    constexpr std::size_t kUndeclaredAuto = static_cast<std::size_t>(-1);
+    const bool auto_declared = c.find_outbound("auto") != nullptr;
     for (std::size_t i = 0; i < c.outbounds.size(); ++i) {
       auto& o = c.outbounds[i];
-      if (!o.is_group() || o.implicit) continue;
+      if (!o.is_group()) continue;
+      o.member_ids.reserve(o.members.size());
       for (std::size_t j = 0; j < o.members.size(); ++j) {
         const outbound_config* t = c.find_outbound(o.members[j]);
+        if (!t && !auto_declared && o.members[j] == "auto") {
+          o.member_ids.push_back(kUndeclaredAuto);
+          continue;
+        }
         if (!t) throw config_error(idx(idx("outbounds", i) + ".outbounds", j) + ": unknown outbound " + quote_value(o.members[j]));
-        if (t->tag == o.tag) throw config_error(idx(idx("outbounds", i) + ".outbounds", j) + ": a group cannot contain itself");
+        if (t == &o) throw config_error(idx(idx("outbounds", i) + ".outbounds", j) + ": a group cannot contain itself");
+        o.member_ids.push_back(static_cast<std::size_t>(t - c.outbounds.data()));
       }
-      bool lists_auto = std::find(o.members.begin(), o.members.end(), "auto") != o.members.end();
       if (!o.default_member.empty() && o.default_member != "auto" &&
           std::find(o.members.begin(), o.members.end(), o.default_member) == o.members.end())
         throw config_error(idx("outbounds", i) + ".default: " + quote_value(o.default_member) + " is not a member");
-      o.auto_first = o.type == "selector" && o.tag != "auto" && c.find_outbound("auto") &&
-                     (o.default_member == "auto" || lists_auto);
+    }
+    add_implicit_auto(c);
+    const outbound_config* auto_group = c.find_outbound("auto");
+    for (auto& o : c.outbounds) {
+      if (!o.is_group() || o.implicit) continue;
+      bool lists_auto = false;
+      for (auto& id : o.member_ids) {
+        if (id == kUndeclaredAuto) id = static_cast<std::size_t>(auto_group - c.outbounds.data());
+        if (c.outbounds[id].tag == "auto") lists_auto = true;
+      }
+      o.auto_first = o.type == "selector" && o.tag != "auto" && auto_group && (o.default_member == "auto" || lists_auto);
     }
     check_group_graph(c);
 

@@ -39,6 +39,7 @@ struct outbound_config {
   std::int64_t tolerance_ms = 50;    // urltest
   bool implicit = false;             // the "auto" group the engine adds
   bool auto_first = false;           // selector: "auto" leads its members
+  std::vector<std::size_t> member_ids;  // group: members' places in outbounds
 
   // The members as the engine uses them: "auto" first where it leads.
   std::vector<std::string> effective_members() const;

@@ -88,8 +88,23 @@ asio::awaitable<void> tls_stream::handshake() {
 asio::awaitable<std::size_t> tls_stream::read_some(asio::mutable_buffer buf) {
   for (;;) {
     ERR_clear_error();
-    int r = SSL_read(ssl_, buf.data(), static_cast<int>(std::min<std::size_t>(buf.size(), 1 << 30)));
-    if (r > 0) co_return static_cast<std::size_t>(r);
+    auto* out = static_cast<unsigned char*>(buf.data());
+    const std::size_t room = std::min<std::size_t>(buf.size(), 1 << 30);
+    int r = SSL_read(ssl_, out, static_cast<int>(room));
+    if (r > 0) {
+      // Every whole record already received, up to the buffer: fewer and
+      // larger writes downstream.
+      std::size_t got = static_cast<std::size_t>(r);
+      while (got < room) {
+        int more = SSL_read(ssl_, out + got, static_cast<int>(room - got));
+        if (more <= 0) {
+          ERR_clear_error();  // whatever stopped it shows again on the next read
+          break;
+        }
+        got += static_cast<std::size_t>(more);
+      }
+      co_return got;
+    }
     int err = SSL_get_error(ssl_, r);
     if (err == SSL_ERROR_ZERO_RETURN) co_return 0;
     if (err == SSL_ERROR_WANT_READ) {

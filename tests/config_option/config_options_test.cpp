@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "config_option_fixture.h"
+#include "support/hostile_input.h"
 
 using namespace proxy_core;
 using testing_support::ConfigOptionFixture;
@@ -197,6 +200,15 @@ TEST_F(ConfigOptionsTest, UnreadableStoredValuesReadAsDefaults) {
   EXPECT_EQ(r.mtu, golden.mtu);
   EXPECT_EQ(r.rules, golden.rules);
   EXPECT_EQ(r.mixedPort, golden.mixedPort);
+}
+
+TEST_F(ConfigOptionsTest, HostileStoredValuesReadAsDefaults) {
+  open({{"sing-box-rules", QVariant(QString::fromStdString(testing_support::nestedJson(100'000)))},
+        {"url-test-interval", QVariant(qint64(std::numeric_limits<qint64>::max()))}});
+  const auto r = record();
+  const auto golden = goldenRecord();
+  EXPECT_EQ(r.rules, golden.rules);
+  EXPECT_EQ(r.urlTestInterval, golden.urlTestInterval);
 }
 
 TEST_F(ConfigOptionsTest, EachChangeRecomputesTheRecord) {

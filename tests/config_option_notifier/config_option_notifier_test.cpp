@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "proxy_core/features/config_option/config_options.h"
-#include "proxy_core/features/config_option/notifier/config_option_notifier.h"
+#include "proxy_core/features/connection/notifier/config_option_notifier.h"
 #include "proxy_core/features/connection/data/connection_repository_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "support/event_loop.h"

@@ -90,6 +90,8 @@ std::vector<hostile_case> cases() {
                  {"outbounds[6].type", "unsupported outbound type \"xxxx"}});
   out.push_back({"a 1 MB member name", with_outbounds({group("selector", "s", {huge})}),
                  {"outbounds[7].outbounds[0]", "unknown outbound \"xxxx"}});
+  out.push_back({"a 1 MB unknown member name", raw(plain, "\"log\":", "\"" + huge + "\":1,\"log\":"),
+                 {"xxxx", "unknown member"}});
   out.push_back({"nesting 300 deep",
                  raw(plain, "\"experimental\":{", "\"experimental\":{\"x\":" + std::string(300, '[') + std::string(300, ']') + ","),
                  {"nesting too deep"}});

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "proxy_core/gen/kr_post_api.h"
+#include "abi/kr_post_api.h"
 
 namespace engine_test {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fake_engine/fake_engine_control.h"
-#include "proxy_core/gen/kr_post_api.h"
+#include "abi/kr_post_api.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 

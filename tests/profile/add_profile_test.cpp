@@ -3,7 +3,7 @@
 #include "http_client/task_outcome.h"
 #include "profile/profile_fixture.h"
 #include "proxy_core/core/database/app_database_provider.h"
-#include "proxy_core/core/http_client/http_client_provider.h"
+#include "proxy_core/features/profile/data/http_client_provider.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "proxy_core/features/profile/data/profile_path_resolver.h"
 #include "proxy_core/features/profile/data/profile_repository_provider.h"

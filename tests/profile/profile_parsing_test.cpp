@@ -99,6 +99,12 @@ TEST(SubscriptionInfoParsing, Table) {
       {"upload=1; download=x; total=3; expire=4", std::nullopt},
       {"upload=NaN; download=2; total=3; expire=4", std::nullopt},
       {"upload=1; download=inf; total=3; expire=4", std::nullopt},
+      // an expiry no stored date-time can hold counts as absent
+      {"upload=1; download=2; total=3; expire=9000000000000", std::array<std::int64_t, 4>{1, 2, 3, never}},
+      {"upload=1; download=2; total=3; expire=-9000000000000", std::array<std::int64_t, 4>{1, 2, 3, never}},
+      {"upload=1; download=2; total=3; expire=-1", std::array<std::int64_t, 4>{1, 2, 3, never}},
+      {"upload=1; download=2; total=3; expire=253402300800", std::array<std::int64_t, 4>{1, 2, 3, never}},
+      {"upload=1; download=2; total=3; expire=253402300799", std::array<std::int64_t, 4>{1, 2, 3, 253402300799}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -111,8 +117,7 @@ TEST(SubscriptionInfoParsing, Table) {
     EXPECT_EQ(info->expire.toMSecsSinceEpoch(), (*c.expected)[3] * 1000);
     EXPECT_EQ(info->expire.timeSpec(), Qt::LocalTime);
   }
-  for (const char* bad : {"upload=1; download=2; total=3; expire=4;", "upload=1; download", "upload=1e30; download=2; total=3; expire=4",
-                          "upload=1; download=2; total=3; expire=9000000000000"}) {
+  for (const char* bad : {"upload=1; download=2; total=3; expire=4;", "upload=1; download", "upload=1e30; download=2; total=3; expire=4"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(ProfileParser::parseSubscriptionInfo(QString::fromLatin1(bad)), rt::Error);
   }

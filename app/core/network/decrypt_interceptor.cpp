@@ -4,6 +4,7 @@
 
 #include "app/core/network/dio_client.h"
 #include "runtime/error_text.h"
+#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -32,9 +33,12 @@ void DecryptInterceptor::decrypt(HttpAnswer& answer) const {
   nlohmann::json body;
   if (answer.body.is_string()) {
     try {
-      body = nlohmann::json::parse(answer.body.get_ref<const std::string&>());
-    } catch (const std::exception& e) {
-      line(QStringLiteral("响应体解析失败，停止执行解密：") + QString::fromUtf8(e.what()));
+      body = rt::json_reader::parse(answer.body.get_ref<const std::string&>());
+    } catch (const rt::json_reader::TooDeep&) {
+      line(QStringLiteral("响应体解析失败，停止执行解密：") + QString::fromLatin1(kAnswerTooDeep));
+      return;
+    } catch (const rt::Error& e) {
+      line(QStringLiteral("响应体解析失败，停止执行解密：") + e.message());
       return;
     }
     if (!body.is_object()) {
@@ -61,12 +65,15 @@ void DecryptInterceptor::decrypt(HttpAnswer& answer) const {
   try {
     const QString plain = client_.crypto()->decrypt(QString::fromStdString(data->get<std::string>()));
     const std::string text = plain.toStdString();
-    auto decoded = nlohmann::json::parse(text, nullptr, false);
-    if (decoded.is_discarded()) {
+    if (rt::json_reader::nestsDeeperThan(text)) {
+      line(QStringLiteral("解密或数据处理过程中出错：") + QString::fromLatin1(kAnswerTooDeep));
+      return;
+    }
+    if (auto decoded = rt::json_reader::tryParse(text)) {
+      *data = std::move(*decoded);
+    } else {
       line(QStringLiteral("解密后的数据不是有效的 JSON，直接使用字符串。"));
       *data = text;
-    } else {
-      *data = std::move(decoded);
     }
     answer.body = std::move(body);
   } catch (...) {

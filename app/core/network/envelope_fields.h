@@ -13,7 +13,12 @@ std::optional<QString> text(const nlohmann::json& object, const char* key);
 // "error_code", "errorCode", "err_code", "errCode", "status").
 const nlohmann::json* firstCode(const nlohmann::json& object);
 
-// An integer, or a text that reads as one.
+// The code given to an integer code that does not fit in an int: casting
+// it could turn a failure into 0, a success.
+inline constexpr int kCodeOutOfRange = -1;
+
+// An integer, or a text that reads as one (kCodeOutOfRange when it is
+// beyond the range of an int).
 std::optional<int> asInteger(const nlohmann::json& value);
 
 }  // namespace app::envelope_fields

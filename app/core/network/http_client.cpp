@@ -8,6 +8,8 @@
 #include <QUuid>
 #include <qcoro/qcoronetworkreply.h>
 
+#include "app/core/network/answer_body.h"
+
 namespace app {
 
 namespace {
@@ -34,15 +36,6 @@ QByteArray encodeMultipart(const FormData& form, QByteArray& contentType) {
   }
   out += "--" + boundary + "--\r\n";
   return out;
-}
-
-nlohmann::json decodeBody(const QByteArray& bytes, const QString& contentType) {
-  if (bytes.isEmpty()) return nullptr;
-  if (contentType.isEmpty() || contentType.contains(QLatin1String("json"), Qt::CaseInsensitive)) {
-    auto parsed = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (!parsed.is_discarded()) return parsed;
-  }
-  return QString::fromUtf8(bytes).toStdString();
 }
 
 HttpError::Kind kindOf(QNetworkReply::NetworkError error, bool timedOut, bool gotHeaders) {
@@ -150,9 +143,21 @@ rt::Task<std::expected<HttpAnswer, HttpError>> HttpClient::transmit(RequestOptio
   HttpAnswer answer;
   answer.statusCode = status.toInt();
   answer.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-  answer.body = decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+  auto body = decodeAnswerBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
   answer.request = std::move(options);
-  if (answer.statusCode >= 200 && answer.statusCode <= 299) co_return answer;
+  const bool success = answer.statusCode >= 200 && answer.statusCode <= 299;
+  if (!body) {
+    // No step may walk such a body. A failing status still counts as that
+    // status (a 401 still signs out); a success must not, it carries nothing.
+    HttpError error;
+    error.kind = HttpError::Kind::badResponse;
+    error.message = QString::fromLatin1(kAnswerTooDeep);
+    error.request = answer.request;
+    if (!success) error.answer = std::move(answer);
+    co_return std::unexpected(std::move(error));
+  }
+  answer.body = std::move(*body);
+  if (success) co_return answer;
 
   HttpError error;
   error.kind = HttpError::Kind::badResponse;

@@ -1,6 +1,7 @@
 #include "app/core/network/json_payload.h"
 
 #include "app/core/network/envelope_fields.h"
+#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -11,7 +12,7 @@ std::optional<nlohmann::json> decodedAs(const std::optional<nlohmann::json>& dat
   if (!data->is_string()) return std::nullopt;
   const auto& text = data->get_ref<const std::string&>();
   if (text.empty()) return std::nullopt;
-  auto decoded = nlohmann::json::parse(text, nullptr, false);
+  auto decoded = rt::json_reader::parseOrDiscarded(text);
   if (decoded.is_discarded() || decoded.type() != kind) return std::nullopt;
   return decoded;
 }

@@ -1,5 +1,7 @@
 #include "app/core/network/log_masking.h"
 
+#include "runtime/json_reader.h"
+
 namespace app::log_masking {
 
 namespace {
@@ -20,16 +22,27 @@ const std::set<std::string>& answerSecrets() {
   return names;
 }
 
-nlohmann::json masked(const nlohmann::json& value, const std::set<std::string>& names) {
+namespace {
+
+// What stands in the log for a value or text nested deeper than the limit.
+nlohmann::json tooDeep(std::string_view text) {
+  return (QStringLiteral("nested too deeply: ") + rt::json_reader::excerpt(text)).toStdString();
+}
+
+// Bounded like the reader: a value built deeper never reaches the log whole.
+nlohmann::json maskedAt(const nlohmann::json& value, const std::set<std::string>& names, int depth) {
+  if (value.is_object() || value.is_array()) {
+    if (depth >= rt::json_reader::kMaxDepth) return "(nested too deeply)";
+  }
   if (value.is_object()) {
     nlohmann::json out = nlohmann::json::object();
     for (auto it = value.begin(); it != value.end(); ++it)
-      out[it.key()] = names.contains(it.key()) ? nlohmann::json(kMask) : masked(it.value(), names);
+      out[it.key()] = names.contains(it.key()) ? nlohmann::json(kMask) : maskedAt(it.value(), names, depth + 1);
     return out;
   }
   if (value.is_array()) {
     nlohmann::json out = nlohmann::json::array();
-    for (const auto& item : value) out.push_back(masked(item, names));
+    for (const auto& item : value) out.push_back(maskedAt(item, names, depth + 1));
     return out;
   }
   if (value.is_string()) {
@@ -37,11 +50,17 @@ nlohmann::json masked(const nlohmann::json& value, const std::set<std::string>& 
     const auto& text = value.get_ref<const std::string&>();
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && (text[first] == '{' || text[first] == '[')) {
-      auto inner = nlohmann::json::parse(text, nullptr, false);
-      if (!inner.is_discarded()) return dump(masked(inner, names));
+      if (rt::json_reader::nestsDeeperThan(text)) return tooDeep(text);
+      if (auto inner = rt::json_reader::tryParse(text)) return dump(maskedAt(*inner, names, 0));
     }
   }
   return value;
+}
+
+}  // namespace
+
+nlohmann::json masked(const nlohmann::json& value, const std::set<std::string>& names) {
+  return maskedAt(value, names, 0);
 }
 
 bool isSecretHeader(const QString& name) {

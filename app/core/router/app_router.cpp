@@ -170,6 +170,13 @@ void AppRouter::settle(std::uint64_t id, bool applied) {
   emit navigationSettled(id, applied);
 }
 
+QString AppRouter::shellLocation() const {
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    if (it->route->isTab()) return it->location;
+  }
+  return {};
+}
+
 QVariantList AppRouter::pages() const {
   QVariantList list;
   for (const RouteEntry& e : stack_) {

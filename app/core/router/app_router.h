@@ -49,8 +49,12 @@ class AppRouter : public QObject {
   Q_PROPERTY(QVariantList pages READ pages NOTIFY stackChanged)
   Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
   Q_PROPERTY(bool canPop READ canPop NOTIFY stackChanged)
+  // The location of the main screen's own entry (its tab), "" when the main
+  // screen is not on the stack: pages pushed over it leave its tab alone.
+  Q_PROPERTY(QString shellLocation READ shellLocation NOTIFY stackChanged)
 
  public:
+  // Not default-constructible: QML takes the scope's router through create().
   explicit AppRouter(rt::ProviderContainer& container);
   ~AppRouter() override;
 
@@ -74,6 +78,7 @@ class AppRouter : public QObject {
   int depth() const { return static_cast<int>(stack_.size()); }
   bool canPop() const { return stack_.size() > 1; }
   const std::vector<RouteEntry>& stack() const { return stack_; }
+  QString shellLocation() const;
   // Why the last refused navigation was refused ("" when none was).
   QString lastError() const { return lastError_; }
 

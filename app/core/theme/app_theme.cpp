@@ -34,6 +34,13 @@ QColor AppTheme::primaryLight() const {
   return c;
 }
 
-void AppTheme::applyStyle() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+void AppTheme::applyStyle() {
+  // Once per process: Qt Quick Controls take the style from the first engine.
+  static const bool applied = [] {
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    return true;
+  }();
+  (void)applied;
+}
 
 }  // namespace app

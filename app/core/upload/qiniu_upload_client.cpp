@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/error_text.h"
+#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -32,7 +33,7 @@ QString bucketOf(const QString& token) {
   auto decoded = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::Base64UrlEncoding |
                                                                          QByteArray::AbortOnBase64DecodingErrors);
   const QByteArray text = decoded ? decoded.decoded : QByteArray();
-  const auto policy = nlohmann::json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+  const auto policy = rt::json_reader::tryParse(rt::json_reader::view(text)).value_or(nlohmann::json());
   if (!policy.is_object() || !policy.contains("scope") || !policy["scope"].is_string())
     throw rt::Error(QStringLiteral("malformed upload token"));
   const auto scope = QString::fromStdString(policy["scope"].get<std::string>());
@@ -187,8 +188,8 @@ rt::Task<QiniuUploadClient::Answer> QiniuUploadClient::call(QByteArray method, Q
   if (!status.isValid()) throw rt::Error(QStringLiteral("upload request failed: ") + reply->errorString());
   answer.status = status.toInt();
   const QByteArray bytes = reply->readAll();
-  answer.body = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-  if (answer.body.is_discarded()) answer.body = nullptr;
+  // A body that is no JSON, or JSON nested deeper than any real one, is none.
+  answer.body = rt::json_reader::tryParse(rt::json_reader::view(bytes)).value_or(nlohmann::json());
   if (answer.status != 200) {
     const QString why = serviceError(answer.body);
     throw rt::Error(QStringLiteral("upload refused with status %1%2")

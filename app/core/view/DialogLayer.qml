@@ -9,9 +9,9 @@ Item {
         model: DialogHost
         delegate: Loader {
             required property int dialogId
-            required property url source
-            required property var properties
-            Component.onCompleted: setSource(source, properties)
+            required property url dialogSource
+            required property var dialogProperties
+            Component.onCompleted: setSource(dialogSource, dialogProperties)
         }
     }
 }

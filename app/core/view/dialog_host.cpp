@@ -7,7 +7,7 @@
 
 namespace app {
 
-DialogHost::DialogHost() = default;
+DialogHost::DialogHost(rt::ProviderContainer&) {}
 DialogHost::~DialogHost() = default;
 
 DialogHost* DialogHost::create(QQmlEngine*, QJSEngine*) {
@@ -117,7 +117,7 @@ QVariant DialogHost::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> DialogHost::roleNames() const {
-  return {{IdRole, "dialogId"}, {SourceRole, "source"}, {PropertiesRole, "properties"}, {DismissibleRole, "dismissible"}};
+  return {{IdRole, "dialogId"}, {SourceRole, "dialogSource"}, {PropertiesRole, "dialogProperties"}, {DismissibleRole, "dialogDismissible"}};
 }
 
 }  // namespace app

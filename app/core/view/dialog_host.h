@@ -14,6 +14,10 @@
 class QQmlEngine;
 class QJSEngine;
 
+namespace rt {
+class ProviderContainer;
+}
+
 namespace app {
 
 // The one place dialogs are drawn (the root view's dialog layer). C++ asks
@@ -33,7 +37,9 @@ class DialogHost : public QAbstractListModel {
  public:
   enum Role { IdRole = Qt::UserRole + 1, SourceRole, PropertiesRole, DismissibleRole };
 
-  DialogHost();
+  // Not default-constructible on purpose: QML must take the scope's host
+  // (create()), never make one of its own.
+  explicit DialogHost(rt::ProviderContainer& container);
   ~DialogHost() override;
 
   // The scope's host, for the QML singleton.

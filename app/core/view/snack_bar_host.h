@@ -32,6 +32,7 @@ class SnackBarHost : public QObject {
  public:
   static constexpr rt::Millis kDefaultDuration{4000};
 
+  // Not default-constructible: QML takes the scope's host through create().
   explicit SnackBarHost(rt::ProviderContainer& container);
   ~SnackBarHost() override;
 

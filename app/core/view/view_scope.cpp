@@ -16,7 +16,7 @@ ViewScope::ViewScope(rt::ProviderContainer& container) : container_(container) {
   if (g_current) throw std::logic_error("a view scope already exists");
   g_current = this;
   router_ = std::make_unique<AppRouter>(container);
-  dialogs_ = std::make_unique<DialogHost>();
+  dialogs_ = std::make_unique<DialogHost>(container);
   snackBars_ = std::make_unique<SnackBarHost>(container);
 }
 

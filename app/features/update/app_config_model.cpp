@@ -1,6 +1,7 @@
 #include "app/features/update/app_config_model.h"
 
 #include "app/core/network/json_payload.h"
+#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -12,7 +13,7 @@ nlohmann::json privilegeOf(const nlohmann::json& object) {
   if (text.isEmpty()) return nlohmann::json::object();
   const auto it = object.find("privilege");
   if (!it->is_string()) return nlohmann::json::object();
-  auto decoded = nlohmann::json::parse(text.toStdString(), nullptr, false);
+  auto decoded = rt::json_reader::parseOrDiscarded(text.toStdString());
   if (decoded.is_discarded() || !decoded.is_object()) return nlohmann::json::object();
   return decoded;
 }

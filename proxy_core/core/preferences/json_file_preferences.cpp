@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "runtime/json_reader.h"
+
 namespace proxy_core {
 
 namespace {
@@ -62,11 +64,17 @@ JsonFilePreferences::JsonFilePreferences(QString filePath, Values values, std::o
     : filePath_(std::move(filePath)), values_(std::move(values)), setAside_(std::move(setAside)) {}
 
 std::optional<JsonFilePreferences::Values> JsonFilePreferences::decode(const QByteArray& content, QString* error) {
-  auto doc = nlohmann::json::parse(content.constData(), content.constData() + content.size(), nullptr, false);
-  if (doc.is_discarded()) {
+  const auto text = rt::json_reader::view(content);
+  if (rt::json_reader::nestsDeeperThan(text)) {
+    if (error) *error = QStringLiteral("nested too deeply");
+    return std::nullopt;
+  }
+  auto parsed = rt::json_reader::tryParse(text);
+  if (!parsed) {
     if (error) *error = QStringLiteral("not valid JSON");
     return std::nullopt;
   }
+  const auto& doc = *parsed;
   if (!doc.is_object()) {
     if (error) *error = QStringLiteral("not a JSON object");
     return std::nullopt;

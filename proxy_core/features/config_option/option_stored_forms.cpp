@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "proxy_core/utils/validators.h"
+#include "runtime/checked_numbers.h"
+#include "runtime/json_reader.h"
 
 namespace proxy_core::option_forms {
 
@@ -17,7 +19,11 @@ PreferencesEntryOptions<ServiceMode, QString> serviceMode(ServiceMode fallback) 
 }
 
 PreferencesEntryOptions<std::chrono::milliseconds, qint64> wholeSeconds() {
-  return {.mapFrom = [](const qint64& s) -> std::chrono::milliseconds { return std::chrono::seconds(s); },
+  return {.mapFrom =
+              [](const qint64& s) -> std::chrono::milliseconds {
+                if (auto ms = rt::checked::seconds(s)) return *ms;
+                throw rt::Error(QStringLiteral("duration out of range: %1 s").arg(s));
+              },
           .mapTo =
               [](const std::chrono::milliseconds& d) -> qint64 {
                 return std::chrono::duration_cast<std::chrono::seconds>(d).count();
@@ -32,7 +38,7 @@ PreferencesEntryOptions<OptionalRange, QString> range(bool allowEmpty) {
 PreferencesEntryOptions<std::vector<SingboxRule>, QString> rules() {
   return {.mapFrom =
               [](const QString& text) {
-                const auto json = nlohmann::json::parse(text.toStdString());  // throws on bad JSON
+                const auto json = rt::json_reader::parse(text.toStdString());  // throws on bad JSON
                 if (!json.is_array()) throw rt::Error(QStringLiteral("the rule list is not an array"));
                 std::vector<SingboxRule> out;
                 for (const auto& e : json) out.push_back(SingboxRule::fromJson(e));

@@ -1,8 +1,7 @@
 #include "proxy_core/singbox/model/singbox_outbound_group_item.h"
 
-#include <cmath>
-
 #include "proxy_core/singbox/model/group_json_fields.h"
+#include "runtime/checked_numbers.h"
 #include "runtime/error_text.h"
 
 namespace proxy_core {
@@ -19,10 +18,8 @@ std::int64_t delayFrom(const nlohmann::json& v) {
     throw rt::Error(QStringLiteral("\"url-test-delay\" must be a number, got ") + QString::fromUtf8(v.type_name()));
   // Cut to the integer part, but only when it fits: a NaN or 1e30 is an error
   // of the message, not a number.
-  const double d = std::trunc(v.get<double>());
-  if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-    throw rt::Error(QStringLiteral("\"url-test-delay\" is out of range: ") + QString::fromStdString(v.dump()));
-  return static_cast<std::int64_t>(d);
+  if (auto n = rt::checked::truncateToInt64(v.get<double>())) return *n;
+  throw rt::Error(QStringLiteral("\"url-test-delay\" is out of range: ") + QString::fromStdString(v.dump()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "proxy_core/singbox/model/json_text.h"
 #include "runtime/error_text.h"
+#include "runtime/json_reader.h"
 
 namespace proxy_core {
 
@@ -37,7 +38,17 @@ SingboxStatus SingboxStatus::fromEvent(const nlohmann::json& event) {
     if (s == "Started") return started();
     if (s == "Stopping") return stopping();
   }
-  throw rt::Error(QStringLiteral("unexpected status [") + QString::fromStdString(event.dump()) + QLatin1Char(']'));
+  // Only a prefix of what the engine sent: the text goes into the log.
+  throw rt::Error(QStringLiteral("unexpected status [") + rt::json_reader::shortDump(event) + QLatin1Char(']'));
+}
+
+SingboxStatus SingboxStatus::fromMessage(const QByteArray& message) {
+  const auto text = rt::json_reader::view(message);
+  try {
+    return fromEvent(rt::json_reader::parse(text));
+  } catch (const rt::json_reader::TooDeep&) {
+    throw rt::Error(QStringLiteral("status message nested too deeply: ") + rt::json_reader::excerpt(text));
+  }
 }
 
 QString SingboxStatus::toString() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -43,6 +44,8 @@ class SingboxStatus {
   // One decoded status message; throws rt::Error "unexpected status [...]"
   // for anything that is not one.
   static SingboxStatus fromEvent(const nlohmann::json& event);
+  // One status message as the engine posts it: its JSON text.
+  static SingboxStatus fromMessage(const QByteArray& message);
 
   const Value& value() const { return value_; }
   template <class Case>

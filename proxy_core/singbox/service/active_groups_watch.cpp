@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "runtime/error_text.h"
+#include "runtime/json_reader.h"
 
 namespace proxy_core {
 
@@ -50,15 +51,25 @@ void ActiveGroupsWatch::deliver(const rt::ValueStream<Groups>& groups, const Log
     return;
   }
   try {
-    const auto json = nlohmann::json::parse(message.constData(), message.constData() + message.size());
-    if (!json.is_array()) throw rt::Error(QStringLiteral("group message is not a list"));
-    Groups list;
-    list.reserve(json.size());
-    for (const auto& g : json) list.push_back(SingboxOutboundGroup::fromJson(g));
-    out.add(std::move(list));
+    out.add(decode(message));
   } catch (...) {
     out.addError(std::current_exception());
   }
+}
+
+ActiveGroupsWatch::Groups ActiveGroupsWatch::decode(const QByteArray& message) {
+  nlohmann::json json;
+  try {
+    json = rt::json_reader::parse(rt::json_reader::view(message));
+  } catch (const rt::json_reader::TooDeep&) {
+    throw rt::Error(QStringLiteral("group message nested too deeply: ") +
+                    rt::json_reader::excerpt(rt::json_reader::view(message)));
+  }
+  if (!json.is_array()) throw rt::Error(QStringLiteral("group message is not a list"));
+  Groups list;
+  list.reserve(json.size());
+  for (const auto& g : json) list.push_back(SingboxOutboundGroup::fromJson(g));
+  return list;
 }
 
 namespace {

@@ -34,6 +34,10 @@ class ActiveGroupsWatch {
 
   std::int64_t port() const { return port_->port(); }
 
+  // One group message that is no "error:" text; throws rt::Error for
+  // anything that is not a list of groups.
+  static Groups decode(const QByteArray& message);
+
  private:
   explicit ActiveGroupsWatch(std::shared_ptr<SingboxNativeLibrary> library);
   static void deliver(const rt::ValueStream<Groups>& groups, const Logger& logger, const QByteArray& message);

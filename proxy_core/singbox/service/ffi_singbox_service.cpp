@@ -35,7 +35,7 @@ struct StatusPipeline {
 // One status message into the stream: a status, or the error that it is.
 void decodeStatus(rt::ValueStream<SingboxStatus> status, const QByteArray& message) {
   try {
-    status.add(SingboxStatus::fromEvent(nlohmann::json::parse(message.constData(), message.constData() + message.size())));
+    status.add(SingboxStatus::fromMessage(message));
   } catch (...) {
     status.addError(std::current_exception());
   }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/features/auth/model/argument_error.h"
+#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -140,7 +141,7 @@ User User::fromJson(const nlohmann::json& j) {
 }
 
 User User::fromJsonText(const QString& text) {
-  const auto j = json::parse(text.toStdString(), nullptr, false);
+  const auto j = rt::json_reader::parseOrDiscarded(text.toStdString());
   if (j.is_discarded() || !j.is_object()) throw ArgumentError(QStringLiteral("a user must be a JSON object"));
   return fromJson(j);
 }

@@ -1,6 +1,7 @@
 #include "app/features/auth/state/answer_fields.h"
 
 #include "app/core/network/envelope_fields.h"
+#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -18,7 +19,7 @@ std::optional<nlohmann::json> _tryParseJsonMap(const nlohmann::json& value) {
   if (!value.is_string()) return std::nullopt;
   const auto& text = value.get_ref<const std::string&>();
   if (text.empty()) return std::nullopt;
-  auto decoded = nlohmann::json::parse(text, nullptr, false);
+  auto decoded = rt::json_reader::parseOrDiscarded(text);
   if (decoded.is_discarded() || !decoded.is_object()) return std::nullopt;
   return decoded;
 }

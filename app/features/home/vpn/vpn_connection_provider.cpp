@@ -25,6 +25,7 @@
 #include "proxy_core/features/profile/notifier/add_profile.h"
 #include "proxy_core/features/proxy/notifier/active_proxy_notifier.h"
 #include "runtime/error_text.h"
+#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -39,7 +40,7 @@ VpnStatus vpnStatus(rt::ProviderContainer* c) { return c->read(vpnStateProvider)
 // Lists and objects also arrive as their JSON text.
 nlohmann::json decodedIfText(const nlohmann::json& value) {
   if (!value.is_string()) return value;
-  auto decoded = nlohmann::json::parse(value.get<std::string>(), nullptr, false);
+  auto decoded = rt::json_reader::parseOrDiscarded(value.get<std::string>());
   return decoded.is_discarded() ? value : decoded;
 }
 

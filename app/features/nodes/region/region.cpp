@@ -1,6 +1,7 @@
 #include "app/features/nodes/region/region.h"
 
 #include "app/features/nodes/region/region_fields.h"
+#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -64,7 +65,7 @@ Region Region::fromServer(const nlohmann::json& e, RegionSource source) {
 
 std::optional<Region> Region::fromSavedJson(const QString& savedText) {
   if (savedText.isEmpty()) return std::nullopt;
-  const auto j = nlohmann::json::parse(savedText.toStdString(), nullptr, false);
+  const auto j = rt::json_reader::parseOrDiscarded(savedText.toStdString());
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
   Region r;
   if (!strictText(j, "uid", "uid", &r.uid) || !strictText(j, "isoCode", "iso_code", &r.isoCode) ||

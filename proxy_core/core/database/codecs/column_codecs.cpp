@@ -4,6 +4,8 @@
 #include <QTimeZone>
 #include <cstdlib>
 
+#include "runtime/checked_numbers.h"
+#include "runtime/date_time_range.h"
 #include "runtime/error_text.h"
 
 namespace proxy_core::column_codecs {
@@ -28,7 +30,6 @@ QString offsetText(int seconds) {
 
 QString encodeDateTime(const QDateTime& value) {
   if (!value.isValid()) throw rt::Error(QStringLiteral("Cannot be mapped to SQL: invalid date-time"));
-  if (value.timeSpec() == Qt::UTC) return isoLocalPart(value) + QLatin1Char('Z');
   const int offset = value.offsetFromUtc();
   if (offset % 60 != 0) {
     const int a = std::abs(offset);
@@ -38,6 +39,10 @@ QString encodeDateTime(const QDateTime& value) {
                         .arg((a % 3600) / 60, 2, 10, QLatin1Char('0'))
                         .arg(a % 60, 2, 10, QLatin1Char('0')));
   }
+  // What could not be read back is not written either.
+  if (!rt::date_time_range::accepts(value))
+    throw rt::Error(QStringLiteral("Cannot be mapped to SQL: date-time out of range %1").arg(isoLocalPart(value)));
+  if (value.timeSpec() == Qt::UTC) return isoLocalPart(value) + QLatin1Char('Z');
   return isoLocalPart(value) + QLatin1Char(' ') + offsetText(offset);
 }
 
@@ -54,6 +59,8 @@ QDateTime decodeDateTime(const QString& raw) {
     const int hours = m.captured(3).toInt();
     const int minutes = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
     offsetSeconds = (m.captured(2) == QLatin1String("-") ? -1 : 1) * (hours * 3600 + minutes * 60);
+    if (minutes > 59 || !rt::date_time_range::acceptsOffset(*offsetSeconds))
+      throw rt::Error(QStringLiteral("Invalid UTC offset: %1").arg(raw));
     text = m.captured(1);
   }
   const auto m = body.match(text);
@@ -64,19 +71,29 @@ QDateTime decodeDateTime(const QString& raw) {
   const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
   const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
   if (!date.isValid() || !time.isValid()) throw rt::Error(QStringLiteral("Invalid date format: %1").arg(raw));
-  if (offsetSeconds) return QDateTime(date, time, QTimeZone(*offsetSeconds)).toLocalTime();
-  return QDateTime(date, time, Qt::UTC);
+  // A fixed offset as a time spec: QTimeZone takes only ±14:00.
+  const QDateTime value = offsetSeconds ? QDateTime(date, time, Qt::OffsetFromUTC, *offsetSeconds).toLocalTime()
+                                        : QDateTime(date, time, Qt::UTC);
+  // Also refused: a local time whose offset the encoder could not write.
+  if (!rt::date_time_range::accepts(value)) throw rt::Error(QStringLiteral("date-time out of range: %1").arg(raw));
+  return value;
 }
 
 std::int64_t encodeDuration(std::chrono::milliseconds value) {
   return std::chrono::duration_cast<std::chrono::seconds>(value).count();
 }
 
-std::chrono::milliseconds decodeDuration(std::int64_t seconds) { return std::chrono::seconds(seconds); }
+std::chrono::milliseconds decodeDuration(std::int64_t seconds) {
+  if (auto ms = rt::checked::seconds(seconds)) return *ms;
+  throw rt::Error(QStringLiteral("duration out of range: %1 s").arg(seconds));
+}
 
 std::int64_t requireInt(const SqlValue& value) {
   if (auto* n = std::get_if<std::int64_t>(&value)) return *n;
-  if (auto* d = std::get_if<double>(&value)) return static_cast<std::int64_t>(*d);
+  if (auto* d = std::get_if<double>(&value)) {
+    if (auto n = rt::checked::truncateToInt64(*d)) return *n;
+    throw rt::Error(QStringLiteral("integer column value out of range: %1").arg(*d));
+  }
   throw rt::Error(QStringLiteral("expected an integer column value"));
 }
 

@@ -1,6 +1,6 @@
 #include "proxy_core/core/database/codecs/text_forms.h"
 
-#include <cstdlib>
+#include <cstdint>
 
 namespace proxy_core::text_forms {
 
@@ -12,8 +12,9 @@ QString dateTime(const QDateTime& value) {
 }
 
 QString duration(std::chrono::milliseconds value) {
-  const auto ms = value.count();
-  const auto a = std::llabs(ms);
+  const std::int64_t ms = value.count();
+  // The magnitude as unsigned: negating the smallest 64-bit value overflows.
+  const std::uint64_t a = ms < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(ms) : static_cast<std::uint64_t>(ms);
   return QStringLiteral("%1%2:%3:%4.%5")
       .arg(ms < 0 ? QStringLiteral("-") : QString())
       .arg(a / 3'600'000)

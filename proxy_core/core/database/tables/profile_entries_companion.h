@@ -9,7 +9,7 @@
 
 #include "proxy_core/core/database/sql/sql_value.h"
 #include "proxy_core/core/database/tables/column_value.h"
-#include "proxy_core/features/profile/model/profile_type.h"
+#include "proxy_core/core/model/profile_type.h"
 
 namespace proxy_core {
 

@@ -4,6 +4,8 @@
 
 #include "proxy_core/core/database/codecs/column_codecs.h"
 #include "proxy_core/core/database/codecs/text_forms.h"
+#include "runtime/checked_numbers.h"
+#include "runtime/error_text.h"
 
 namespace proxy_core {
 
@@ -33,7 +35,14 @@ nlohmann::ordered_json ProfileEntry::toJson() const {
   j["name"] = name.toStdString();
   j["url"] = text(url);
   j["lastUpdate"] = lastUpdate.toMSecsSinceEpoch();
-  j["updateInterval"] = updateInterval ? nlohmann::ordered_json(updateInterval->count() * 1000) : nlohmann::ordered_json();
+  // Microseconds; a duration too long for them is an error, not a wrapped number.
+  if (updateInterval) {
+    const auto us = rt::checked::multiply(updateInterval->count(), 1000);
+    if (!us) throw rt::Error(QStringLiteral("update interval out of range"));
+    j["updateInterval"] = *us;
+  } else {
+    j["updateInterval"] = nullptr;
+  }
   j["upload"] = integer(upload);
   j["download"] = integer(download);
   j["total"] = integer(total);

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "proxy_core/core/database/sql/sql_connection.h"
-#include "proxy_core/features/profile/model/profile_type.h"
+#include "proxy_core/core/model/profile_type.h"
 
 namespace proxy_core {
 

@@ -1,6 +1,6 @@
 #include "proxy_core/features/profile/data/profile_repository_provider.h"
 
-#include "proxy_core/core/http_client/http_client_provider.h"
+#include "proxy_core/features/profile/data/http_client_provider.h"
 #include "proxy_core/features/profile/data/profile_data_source_provider.h"
 #include "proxy_core/features/profile/data/profile_path_resolver.h"
 #include "proxy_core/features/profile/data/profile_repository_impl.h"

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "proxy_core/features/profile/model/profile_options.h"
-#include "proxy_core/features/profile/model/profile_type.h"
+#include "proxy_core/core/model/profile_type.h"
 #include "proxy_core/features/profile/model/subscription_info.h"
 
 namespace proxy_core {

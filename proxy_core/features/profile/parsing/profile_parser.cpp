@@ -9,14 +9,13 @@
 #include "proxy_core/features/profile/parsing/safe_decode_base64.h"
 #include "proxy_core/features/profile/parsing/uri_parts.h"
 #include "proxy_core/utils/validators.h"
+#include "runtime/checked_numbers.h"
+#include "runtime/date_time_range.h"
 #include "runtime/error_text.h"
 
 namespace proxy_core {
 
 namespace {
-
-// Date-times reach about 8.64e12 seconds either side of the epoch.
-constexpr std::int64_t kMaxEpochSeconds = 8'640'000'000'000;
 
 // A whole number, else a decimal truncated towards zero; none when the text
 // is no finite number. A finite number beyond 64 bits is refused instead of
@@ -27,10 +26,8 @@ std::optional<std::int64_t> readNumber(const QString& text) {
   if (ok) return whole;
   const double real = text.toDouble(&ok);
   if (!ok || !std::isfinite(real)) return std::nullopt;
-  const double truncated = std::trunc(real);
-  if (truncated < -9.2233720368547758e18 || truncated >= 9.2233720368547758e18)
-    throw rt::Error(QStringLiteral("number out of range: %1").arg(text));
-  return static_cast<std::int64_t>(truncated);
+  if (auto n = rt::checked::truncateToInt64(real)) return n;
+  throw rt::Error(QStringLiteral("number out of range: %1").arg(text));
 }
 
 std::optional<QString> nameFromTitle(const QString& value) {
@@ -62,11 +59,10 @@ std::optional<ProfileOptions> optionsFor(const SubscriptionHeaders& headers) {
   if (!value) return std::nullopt;
   bool ok = false;
   const qlonglong hours = value->trimmed().toLongLong(&ok, 10);
-  // Hours are kept as milliseconds; refuse what cannot be.
-  constexpr qlonglong maxHours = std::numeric_limits<std::int64_t>::max() / 3'600'000;
   if (!ok) throw rt::Error(QStringLiteral("FormatException: invalid update interval: %1").arg(*value));
-  if (hours < -maxHours || hours > maxHours) throw rt::Error(QStringLiteral("update interval out of range: %1").arg(*value));
-  return ProfileOptions{std::chrono::hours(hours)};
+  const auto interval = rt::checked::hours(hours);
+  if (!interval) throw rt::Error(QStringLiteral("update interval out of range: %1").arg(*value));
+  return ProfileOptions{*interval};
 }
 
 }  // namespace
@@ -104,12 +100,12 @@ std::optional<SubscriptionInfo> ProfileParser::parseSubscriptionInfo(const QStri
     return std::nullopt;
   std::int64_t total = number("total").value_or(0);
   if (total == 0) total = SubscriptionInfo::unlimitedTotal;
-  std::int64_t expire = number("expire").value_or(0);
-  if (expire == 0) expire = SubscriptionInfo::noExpirySeconds;
-  if (expire > kMaxEpochSeconds || expire < -kMaxEpochSeconds)
-    throw rt::Error(QStringLiteral("expiry out of range: %1").arg(expire));
-  return SubscriptionInfo{*upload, *download, total, QDateTime::fromMSecsSinceEpoch(expire * 1000, Qt::LocalTime),
-                          std::nullopt, std::nullopt};
+  // An expiry that no stored date-time can hold (before 1970, after 9999)
+  // counts as absent, like a missing one: no expiry.
+  const std::int64_t seconds = number("expire").value_or(0);
+  const auto expire = seconds == 0 ? std::nullopt : rt::date_time_range::localFromEpochSeconds(seconds);
+  const QDateTime noExpiry = QDateTime::fromMSecsSinceEpoch(SubscriptionInfo::noExpirySeconds * 1000, Qt::LocalTime);
+  return SubscriptionInfo{*upload, *download, total, expire.value_or(noExpiry), std::nullopt, std::nullopt};
 }
 
 }  // namespace proxy_core

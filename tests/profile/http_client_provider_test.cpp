@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "proxy_core/core/app_info/app_info.h"
-#include "proxy_core/core/http_client/http_client_provider.h"
+#include "proxy_core/features/profile/data/http_client_provider.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "proxy_core/features/config_option/config_options.h"
 #include "support/event_loop.h"

@@ -1,4 +1,4 @@
-#include "proxy_core/core/http_client/http_client_provider.h"
+#include "proxy_core/features/profile/data/http_client_provider.h"
 
 #include "proxy_core/core/app_info/app_info.h"
 #include "proxy_core/features/config_option/config_options.h"

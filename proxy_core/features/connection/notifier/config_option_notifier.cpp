@@ -1,4 +1,4 @@
-#include "proxy_core/features/config_option/notifier/config_option_notifier.h"
+#include "proxy_core/features/connection/notifier/config_option_notifier.h"
 
 #include "proxy_core/features/config_option/config_options.h"
 #include "proxy_core/features/connection/data/connection_repository_provider.h"

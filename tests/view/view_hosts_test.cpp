@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "app/core/view/dialog_host.h"
+#include "app/core/view/page_guard.h"
+#include "app/core/view/snack_bar_host.h"
+#include "app/core/view/view_scope.h"
+#include "support/event_loop.h"
+#include "support/qml/qml_screen_fixture.h"
+
+using app::DialogAnswer;
+using app::DialogRequest;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ViewHostsTest : public testing_support::QmlScreenFixture {
+ protected:
+  void SetUp() override { load("KestrelApp"); }
+};
+
+DialogRequest ask(const QString& title, const QString& message, const QStringList& actions, bool dismissible = true) {
+  DialogRequest r;
+  r.title = title;
+  r.message = message;
+  r.actions = actions;
+  r.dismissible = dismissible;
+  return r;
+}
+
+// Requests are made outside the coroutine: g++ 12 cannot build string
+// lists from literals inside one.
+rt::Task<void> askTwice(app::DialogHost* host, DialogRequest first, DialogRequest second,
+                        std::vector<DialogAnswer>* answers) {
+  answers->push_back(co_await host->show(std::move(first)));
+  answers->push_back(co_await host->show(std::move(second)));
+}
+
+TEST_F(ViewHostsTest, ADialogIsAwaitedForItsAnswer) {
+  auto& dialogs = scope().dialogs();
+  std::vector<DialogAnswer> answers;
+  rt::fireAndForget(askTwice(&dialogs, ask("提示", "<b>纯文本</b>", {"取消", "确定"}), ask("第二个", "", {"好"}), &answers));
+
+  ASSERT_TRUE(waitUntil([&] { return shown(item("dialogAction1")); }));
+  EXPECT_EQ(text(item("dialogTitle")), "提示");
+  EXPECT_EQ(text(item("dialogMessage")), "<b>纯文本</b>");
+  EXPECT_EQ(item("dialogMessage")->property("textFormat").toInt(), Qt::PlainText);
+  click(item("dialogAction1"));
+
+  // The flow goes on to its next dialog.
+  ASSERT_TRUE(waitUntil([&] { return answers.size() == 1 && text(item("dialogTitle")) == "第二个"; }));
+  EXPECT_EQ(answers[0].action, 1);
+  click(item("dialogAction0"));
+  ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
+  EXPECT_EQ(answers[1].action, 0);
+  EXPECT_EQ(dialogs.count(), 0);
+}
+
+TEST_F(ViewHostsTest, OnlyDismissibleDialogsCloseOnDismiss) {
+  auto& dialogs = scope().dialogs();
+  const int progress = dialogs.open(ask("", "请稍候", {}, false));
+  const int notice = dialogs.open(ask("", "知道了", {}));
+  dialogs.dismiss(progress);
+  dialogs.dismiss(notice);
+  EXPECT_TRUE(dialogs.isOpen(progress));
+  EXPECT_FALSE(dialogs.isOpen(notice));
+  // The operation that opened it closes it.
+  dialogs.close(progress);
+  EXPECT_EQ(dialogs.count(), 0);
+}
+
+TEST_F(ViewHostsTest, SnackBarsShowOneAtATimeForTheirDuration) {
+  auto& bars = scope().snackBars();
+  bars.show("已复制");
+  bars.show("第二条", 1000ms);
+  ASSERT_TRUE(waitUntil([&] { return text(item("snackBarText")) == "已复制"; }));
+  EXPECT_TRUE(bars.showing());
+  EXPECT_EQ(bars.queued(), 1u);
+  clock.advance(3999ms);
+  EXPECT_EQ(bars.text(), "已复制");
+  clock.advance(1ms);
+  EXPECT_EQ(bars.text(), "第二条");
+  ASSERT_TRUE(waitUntil([&] { return text(item("snackBarText")) == "第二条"; }));
+  clock.advance(1000ms);
+  EXPECT_FALSE(bars.showing());
+}
+
+rt::Task<void> guardedWork(QObject* page, app::DialogHost* host, DialogRequest request, int* stepsAfterAwait) {
+  app::PageGuard<QObject> guard(page);
+  co_await host->show(std::move(request));
+  if (!guard) co_return;
+  ++*stepsAfterAwait;
+}
+
+TEST_F(ViewHostsTest, APageClosedDuringAnAwaitIsNotTouchedAgain) {
+  auto& dialogs = scope().dialogs();
+  auto page = std::make_unique<QObject>();
+  int steps = 0;
+  rt::fireAndForget(guardedWork(page.get(), &dialogs, ask("", "确定吗？", {"确定"}), &steps));
+  page.reset();
+  dialogs.answer(dialogs.topId(), 0);
+  testing_support::drainEvents();
+  EXPECT_EQ(steps, 0);
+}
+
+TEST(RequestGeneration, OnlyTheLatestTicketCounts) {
+  app::RequestGeneration gen;
+  const auto first = gen.next();
+  const auto second = gen.next();
+  EXPECT_FALSE(gen.isCurrent(first));
+  EXPECT_TRUE(gen.isCurrent(second));
+  gen.invalidate();
+  EXPECT_FALSE(gen.isCurrent(second));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "app/features/common/web_address.h"
+#include "app/features/common/web_view_view_model.h"
+#include "support/qml/qml_screen_fixture.h"
+
+namespace {
+
+TEST(WebAddress, OnlyHttpsOrLoopbackHttpOpens) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://example.com/invite?code=1", true},
+      {"HTTPS://Example.com", true},
+      {"http://127.0.0.1:8080/agreement", true},
+      {"http://localhost/a", true},
+      {"http://[::1]:9000/", true},
+      {"http://example.com", false},
+      {"http://192.168.1.1/", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"data:text/html,<b>x</b>", false},
+      {"ftp://example.com/f", false},
+      {"", false},
+      {"example.com", false},
+      {"/relative/path", false},
+      {"https://", false},
+  };
+  for (const auto& [address, allowed] : cases) EXPECT_EQ(app::isAllowedWebAddress(address), allowed) << address;
+}
+
+TEST(WebViewViewModel, SpinsUntilTheFirstPageFinished) {
+  app::WebViewViewModel vm;
+  vm.setUrl("https://example.com");
+  EXPECT_TRUE(vm.valid());
+  EXPECT_TRUE(vm.loading());
+  vm.pageFinished();
+  EXPECT_FALSE(vm.loading());
+  // A later navigation inside the page finishing again changes nothing.
+  vm.pageFinished();
+  EXPECT_FALSE(vm.loading());
+}
+
+class WebViewScreenTest : public testing_support::QmlScreenFixture {};
+
+TEST_F(WebViewScreenTest, ARefusedAddressSaysSoInsteadOfSpinning) {
+  for (const char* url : {"", "file:///etc/passwd", "http://example.com"}) {
+    load("WebViewScreen", {{"title", "用户协议"}, {"url", QString::fromLatin1(url)}});
+    ASSERT_NE(root(), nullptr);
+    EXPECT_EQ(text(item("appBarTitle")), "用户协议");
+    EXPECT_TRUE(shown(item("webViewError"))) << url;
+    EXPECT_EQ(text(item("webViewError")), "链接无效");
+    EXPECT_FALSE(shown(item("webViewSpinner"))) << url;
+    // The web engine was never asked for.
+    EXPECT_FALSE(item("webPageLoader")->property("active").toBool());
+  }
+}
+
+}  // namespace
