@@ -10,7 +10,7 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/system_tray/system_tray.h"
 #include "app/core/window/window_manager.h"
-#include "connection/fake_singbox_service.h"
+#include "support/connection/fake_singbox_service.h"
 #include "proxy_core/core/database/app_database_provider.h"
 #include "proxy_core/core/directories/app_directories.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
@@ -19,8 +19,8 @@
 #include "runtime/settings.h"
 #include "support/event_loop.h"
 #include "support/fake_clock.h"
-#include "support/fake_system_tray.h"
-#include "support/fake_window_manager.h"
+#include "support/shell/fake_system_tray.h"
+#include "support/shell/fake_window_manager.h"
 
 namespace boot_testing {
 

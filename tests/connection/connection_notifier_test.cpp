@@ -6,7 +6,7 @@
 #include "proxy_core/features/connection/data/connection_repository_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "proxy_core/features/profile/notifier/active_profile.h"
-#include "connection/fake_connection_repository.h"
+#include "support/connection/fake_connection_repository.h"
 #include "support/event_loop.h"
 
 using namespace proxy_core;

@@ -121,7 +121,9 @@ TEST_F(HostProcessTest, ClosingTheWindowHidesItIntoTheTray) {
   QThread::msleep(500);
   x.requestClose(window);
   ASSERT_TRUE(waitFor([&] { return !x.isMapped(window); }, 10000)) << "the window did not close";
-  EXPECT_TRUE(x.hasWmState(window, "_NET_WM_STATE_SKIP_TASKBAR")) << "the app is still in the task switcher";
+  // The state follows the unmapping in the same batch of requests.
+  EXPECT_TRUE(waitFor([&] { return x.hasWmState(window, "_NET_WM_STATE_SKIP_TASKBAR"); }, 5000))
+      << "the app is still in the task switcher";
   EXPECT_FALSE(host_process_.waitForFinished(1500)) << "the host ended with " << host_process_.exitCode();
   EXPECT_EQ(host_process_.state(), QProcess::Running);
 
@@ -132,7 +134,8 @@ TEST_F(HostProcessTest, ClosingTheWindowHidesItIntoTheTray) {
   EXPECT_EQ(second_.exitCode(), 0);
   EXPECT_TRUE(second_.readAllStandardError().contains("already running"));
   ASSERT_TRUE(waitFor([&] { return x.isMapped(window); }, 10000)) << "the running window was not raised";
-  EXPECT_FALSE(x.hasWmState(window, "_NET_WM_STATE_SKIP_TASKBAR"));
+  EXPECT_TRUE(waitFor([&] { return !x.hasWmState(window, "_NET_WM_STATE_SKIP_TASKBAR"); }, 5000))
+      << "the app did not come back to the task switcher";
   EXPECT_EQ(host_process_.state(), QProcess::Running);
 }
 

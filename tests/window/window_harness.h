@@ -6,8 +6,8 @@
 #include "app/core/system_tray/tray_wrapper.h"
 #include "app/core/window/window_notifier.h"
 #include "app/core/window/window_wrapper.h"
-#include "connection/fake_connection_repository.h"
-#include "connection/fake_singbox_service.h"
+#include "support/connection/fake_connection_repository.h"
+#include "support/connection/fake_singbox_service.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "proxy_core/features/connection/data/connection_repository_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
@@ -15,8 +15,8 @@
 #include "proxy_core/singbox/service/singbox_service_provider.h"
 #include "support/event_loop.h"
 #include "support/fake_clock.h"
-#include "support/fake_system_tray.h"
-#include "support/fake_window_manager.h"
+#include "support/shell/fake_system_tray.h"
+#include "support/shell/fake_window_manager.h"
 
 namespace window_testing {
 
