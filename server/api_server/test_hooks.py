@@ -76,9 +76,6 @@ def handle(ctx, method: str, name: str, query: dict, raw: bytes, now: float) -> 
             return _json(200, forced.add(ctx.store, body))
         if method == "POST" and name == "membership":
             return _membership(ctx, body, now)
-        if method == "GET" and name == "requests":
-            with ctx.store.lock:
-                return _json(200, list(ctx.store.volatile["requests"]))
         if method == "GET" and name == "uploads":
             return _json(200, ctx.objects.listing())
         if method == "GET" and name == "feedback":

@@ -167,7 +167,7 @@ class ConnectFlowTest : public ::testing::Test {
   }
   // The API requests since the set-up.
   std::vector<Request> requests() {
-    const auto raw = server_->hook("GET", QStringLiteral("requests"));
+    const auto raw = server_->hook("GET", QStringLiteral("api_requests"));
     std::vector<Request> out;
     std::size_t i = 0;
     for (const auto& r : nlohmann::json::parse(raw.toStdString()))
