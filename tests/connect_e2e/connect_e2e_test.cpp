@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 
 #include "app/core/network/dio_client_provider.h"
-#include "app/features/home/vpn/connect_prompts.h"
+#include "app/features/home/dialogs/connect_prompts.h"
 #include "app/features/home/vpn/vpn_connection_provider.h"
 #include "app/features/home/vpn/vpn_state_notifier.h"
 #include "app/features/nodes/region/region_actions.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/features/home/vpn/connect_prompts.h"
+#include "app/features/home/dialogs/connect_prompts.h"
 #include "app/features/home/vpn/shared_completion.h"
 
 namespace testing_support {

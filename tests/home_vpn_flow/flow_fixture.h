@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "app/core/network/dio_client_provider.h"
-#include "app/features/home/vpn/connect_prompts.h"
+#include "app/features/home/dialogs/connect_prompts.h"
 #include "app/features/home/vpn/vpn_connection_busy.h"
 #include "app/features/home/vpn/vpn_connection_provider.h"
 #include "app/features/home/vpn/vpn_state_notifier.h"

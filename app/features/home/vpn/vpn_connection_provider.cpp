@@ -3,7 +3,7 @@
 #include <QDebug>
 
 #include "app/core/network/dio_client_provider.h"
-#include "app/features/home/vpn/connect_prompts.h"
+#include "app/features/home/dialogs/connect_prompts.h"
 #include "app/features/home/vpn/connect_settings.h"
 #include "app/features/home/vpn/connection_waits.h"
 #include "app/features/home/vpn/engine_config_builder.h"
