@@ -49,6 +49,22 @@ class ControllerRootView final : public app::RootViewHost {
 
 }  // namespace
 
+namespace {
+// For the start-up benchmark: "first frame" on stdout once the root view's
+// first frame is on screen.
+void reportFirstFrameWhenAsked(QQuickWindow* view) {
+  if (!view || !qEnvironmentVariableIsSet("QINGSUN_BENCH_FIRST_FRAME")) return;
+  auto* once = new QObject(view);
+  QObject::connect(view, &QQuickWindow::frameSwapped, once, [view, once] {
+    QObject::disconnect(view, &QQuickWindow::frameSwapped, once, nullptr);
+    if (once->property("reported").toBool()) return;
+    once->setProperty("reported", true);
+    std::fputs("first frame\n", stdout);
+    std::fflush(stdout);
+  });
+}
+}  // namespace
+
 // Called once by the view controller after the host registered the plug-ins.
 extern "C" Q_DECL_EXPORT int kr_app_main(embedding::ViewController* controller) {
   if (!controller) return 1;
@@ -67,6 +83,7 @@ extern "C" Q_DECL_EXPORT int kr_app_main(embedding::ViewController* controller) 
   app::AppMainOptions options;
   options.rootView = std::make_unique<ControllerRootView>(controller);
   options.messenger = controller->binaryMessenger();
+  reportFirstFrameWhenAsked(controller->quickView());
   auto* main = new app::AppMain(std::move(options));
   instance->setOnRaise([main] { main->raiseWindow(); });
 

@@ -3,6 +3,7 @@
 #include "app/core/app_info/app_info_state.h"
 #include "app/core/network/unauthorized_hook.h"
 #include "boot_harness.h"
+#include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "proxy_core/features/profile/data/profile_repository_provider.h"
 #include "proxy_core/features/profile/notifier/active_profile.h"
 #include "support/log_capture.h"
@@ -104,6 +105,21 @@ TEST_F(AppStartUp, RunsItsStepsInOrderAndShowsTheRootView) {
   EXPECT_EQ(h.released, 1);
   EXPECT_EQ(h.main->container(), nullptr);
   EXPECT_FALSE(static_cast<bool>(app::onUnauthorized));
+}
+
+TEST_F(AppStartUp, TheUnauthorisedHookAbortsTheConnectionAndIgnoresItsErrors) {
+  BootHarness h;
+  h.start();
+  ASSERT_EQ(h.main->stage(), app::AppMain::Stage::running);
+  auto keep = h.main->container()->listen(proxy_core::connectionNotifierProvider, [](auto*, const auto&) {});
+  h.engine->status.add(proxy_core::SingboxStatus::started());
+  ASSERT_TRUE(processUntil([&] {
+    const auto s = h.main->container()->read(proxy_core::connectionNotifierProvider);
+    return s.hasData() && s.valueOrNull()->isConnected();
+  }));
+  h.engine->stopResult = "engine refused";
+  EXPECT_NO_THROW(testing_support::await(app::onUnauthorized()));
+  EXPECT_TRUE(h.engine->calls.contains("stop"));
 }
 
 TEST_F(AppStartUp, AFailingStepEndsWithItsNameAndStatusOne) {
