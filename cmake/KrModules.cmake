@@ -194,10 +194,13 @@ function(kr_finish_qml_module)
   set_property(GLOBAL APPEND PROPERTY KR_APP_MODULES kestrel_qml)
 endfunction()
 
-# kr_test(name [DEPS targets...] [QT]) - a GoogleTest executable from the
-# sources of the current folder, registered with ctest.
+# kr_test(name [DEPS targets...] [QT] [RESOURCE_LOCK name]) - a GoogleTest
+# executable from the sources of the current folder, registered with ctest.
+# Tests that start the engine on the connect flow's fixed local ports
+# (12334, 13435, 17650, 16450, 16756) take RESOURCE_LOCK engine_fixed_ports,
+# so no two of them run at once.
 function(kr_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "DEPS;ENV" ${ARGN})
   kr_module_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
@@ -208,6 +211,9 @@ function(kr_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+  if(T_RESOURCE_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
 endfunction()
 
 # App is one shared library made of every module's objects.
