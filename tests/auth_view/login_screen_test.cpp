@@ -147,3 +147,23 @@ TEST_F(LogInScreen, AForcedSignOutOnTheHomeTabEndsOnLogInAndStaysThere) {
   EXPECT_EQ(prefs->getBool(QStringLiteral("auth_logged_in")), false);
   EXPECT_NE(find(QStringLiteral("loginScreen")), nullptr);
 }
+
+TEST_F(LogInScreen, BackFromRegistrationAndResetFindsTheFormAsItWasLeft) {
+  auto* vm = view->rootObject()->findChild<QObject*>(QStringLiteral("loginViewModel"));
+  ASSERT_NE(vm, nullptr);
+  type(QStringLiteral("accountFieldInput"), kVip);
+  click(QStringLiteral("registerLink"));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/register")));
+  ASSERT_NE(waitForItem(QStringLiteral("registerScreen")), nullptr);
+  click(QStringLiteral("backButton"));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
+  EXPECT_EQ(view->rootObject()->findChild<QObject*>(QStringLiteral("loginViewModel")), vm);
+  EXPECT_EQ(vm->property("account").toString(), kVip);
+  EXPECT_TRUE(waitFor([&] { return textOf(QStringLiteral("accountFieldInput")) == kVip; }));
+
+  click(QStringLiteral("forgotPasswordButton"));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/forgot-password")));
+  click(QStringLiteral("appBarBack"));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
+  EXPECT_EQ(vm->property("account").toString(), kVip);
+}

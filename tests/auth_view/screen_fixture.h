@@ -138,7 +138,9 @@ class ScreenFixture : public ::testing::Test {
   void click(const QString& name) {
     auto* item = waitForItem(name);
     ASSERT_NE(item, nullptr) << name.toStdString();
-    // Let entrance animations settle so the press lands where the item is.
+    // Page transitions move items: the press lands once they are over.
+    if (auto* stack = view->rootObject()->findChild<QQuickItem*>(QStringLiteral("pageStack")))
+      waitFor([&] { return !stack->property("busy").toBool(); });
     QTest::qWait(50);
     click(item);
   }

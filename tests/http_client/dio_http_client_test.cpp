@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "http_client/task_outcome.h"
+#include "support/task_outcome.h"
 #include "proxy_core/core/http_client/dio_http_client.h"
 #include "proxy_core/core/http_client/http_error.h"
 #include "support/event_loop.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "http_client/task_outcome.h"
+#include "support/task_outcome.h"
 #include "profile/profile_fixture.h"
 #include "proxy_core/core/database/app_database_provider.h"
 #include "proxy_core/features/profile/data/http_client_provider.h"

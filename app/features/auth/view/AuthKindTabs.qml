@@ -36,7 +36,8 @@ Rectangle {
                     color: tab.selected ? "white" : "transparent"
                     Behavior on color { ColorAnimation { duration: 200 } }
                 }
-                contentItem: Row {
+                contentItem: Item {
+                  Row {
                     spacing: 6
                     anchors.centerIn: parent
                     GlyphIcon {
@@ -52,6 +53,7 @@ Rectangle {
                         font.weight: tab.selected ? Font.DemiBold : Font.Normal
                         color: tab.selected ? "#2563EB" : "#6B7280"
                     }
+                  }
                 }
             }
         }

@@ -28,7 +28,7 @@ Item {
             width: parent.width - 48
             x: 24
             y: Math.max(24, (parent.height - implicitHeight) / 2)
-            spacing: 24
+            spacing: 20
 
             ColumnLayout {
                 id: header
@@ -39,9 +39,9 @@ Item {
 
                 Rectangle {
                     Layout.alignment: Qt.AlignHCenter
-                    width: 84
-                    height: 84
-                    radius: 42
+                    width: 76
+                    height: 76
+                    radius: 38
                     color: Qt.rgba(1, 1, 1, 0.18)
                     border.color: Qt.rgba(1, 1, 1, 0.3)
                     GlyphIcon { anchors.centerIn: parent; name: "rocket"; color: "white"; size: 44 }
@@ -72,8 +72,8 @@ Item {
                 ColumnLayout {
                     id: form
                     anchors.fill: parent
-                    anchors.margins: 24
-                    spacing: 16
+                    anchors.margins: 22
+                    spacing: 14
 
                     AuthKindTabs {
                         Layout.fillWidth: true
