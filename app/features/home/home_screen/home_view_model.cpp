@@ -132,7 +132,8 @@ rt::Task<void> HomeViewModel::onConnectTap() {
     case ConnectTapAction::reconnect: {
       const auto profile = co_await c->future(proxy_core::activeProfileProvider);
       auto core = c->notifier(proxy_core::connectionNotifierProvider);
-      co_await core->reconnect(profile);
+      auto reconnect = core->reconnect(profile);
+      co_await std::move(reconnect);
       co_return;
     }
     case ConnectTapAction::disconnect: {

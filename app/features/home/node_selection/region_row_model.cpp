@@ -1,4 +1,4 @@
-#include "app/features/nodes/node_selection/region_row_model.h"
+#include "app/features/home/node_selection/region_row_model.h"
 
 #include "app/core/theme/app_theme.h"
 #include "app/features/common/flags/country_flag.h"

@@ -1,4 +1,4 @@
-#include "app/features/nodes/node_selection/node_selection_view_model.h"
+#include "app/features/home/node_selection/node_selection_view_model.h"
 
 #include "app/core/router/app_router.h"
 #include "app/core/view/page_guard.h"
@@ -107,9 +107,11 @@ rt::Task<void> NodeSelectionViewModel::selectRegion(Region region) {
   auto* c = &container_;
   c->notifier(selectedRegionUidProvider)->set(region.uid);
   const auto persistUid = c->read(selectedRegionPersistorProvider);
-  co_await persistUid(region.uid);
+  auto storeUid = persistUid(region.uid);
+  co_await std::move(storeUid);
   const auto persistRegion = c->read(selectedRegionFullPersistorProvider);
-  co_await persistRegion(region);
+  auto storeRegion = persistRegion(region);
+  co_await std::move(storeRegion);
   invalidateSelection(*c);
   if (!guard) co_return;
   appRouter().pop();

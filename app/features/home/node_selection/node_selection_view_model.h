@@ -5,7 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 
-#include "app/features/nodes/node_selection/region_row_model.h"
+#include "app/features/home/node_selection/region_row_model.h"
 #include "runtime/subscription.h"
 #include "runtime/task.h"
 
