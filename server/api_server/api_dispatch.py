@@ -7,6 +7,18 @@ from .request_checks import client_of, signature_problem
 from .routing import ROUTES, Call, Reply, Response
 
 MAX_BODY = 1 << 20
+# Signed requests kept for the test hook "api_requests" (oldest dropped first).
+REQUEST_LOG_LIMIT = 200
+
+
+def _note_request(ctx, path: str, client: dict) -> None:
+    """Path and public parameters of a signed request; no key, token or signature."""
+    entry = {"path": path, "channel": client["channel"], "platform": client["platform"],
+             "device_id": client["device_id"]}
+    with ctx.store.lock:
+        log = ctx.store.volatile.setdefault("requests", [])
+        log.append(entry)
+        del log[:-REQUEST_LOG_LIMIT]
 
 
 def _answer(ctx, path: str, reply: Reply, form: str = None) -> Response:
@@ -32,6 +44,7 @@ def handle(ctx, method: str, path: str, headers, raw: bytes, now: float) -> Resp
     if problem:
         # 403, never 401: a bad signature must not sign the user out.
         return _refusal(ctx, path, 403, problem)
+    _note_request(ctx, path, client_of(headers))
     route = ROUTES.get(path)
     if route is None:
         return _refusal(ctx, path, 404, "接口不存在")
