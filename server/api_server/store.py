@@ -36,7 +36,7 @@ class Store:
         return data
 
     def _reset_volatile(self) -> None:
-        self.volatile = {"codes": {}, "outbox": [], "forced": [], "uploads": {}, "requests": []}
+        self.volatile = {"codes": {}, "outbox": [], "forced": [], "uploads": {}}
 
     def reset(self) -> None:
         with self.lock:

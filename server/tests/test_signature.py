@@ -81,8 +81,8 @@ class SignatureCheckTest(unittest.TestCase):
         status, body, _ = self.srv.hook("GET", "api_requests")
         self.assertEqual(status, 200)
         listed = json.loads(body)
-        self.assertEqual(listed, [{"path": "/api/region_list", "channel": "guanwang", "platform": "macos",
-                                   "device_id": "qz_602652631_3"}])
+        self.assertEqual(listed, [{"path": "/api/region_list", "method": "GET", "channel": "guanwang",
+                                   "platform": "macos", "device_id": "qz_602652631_3", "body": {}}])
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "app/core/window/qt_window_manager.h"
@@ -34,4 +35,27 @@ TEST(QtWindowManager, FixesTheSizeAndTurnsCloseIntoHide) {
   manager->destroy();
   EXPECT_FALSE(widget.isVisible());
   EXPECT_TRUE(widget.close());
+}
+
+// Leaving the event loop closes every window first; a window whose closing
+// is prevented would refuse, and the app would never end on "退出".
+TEST(QtWindowManager, DestroyEndsTheEventLoopThoughClosingIsPrevented) {
+  QWidget widget;
+  widget.show();
+  app::QtWindowManager manager(&widget);
+  manager.setPreventClose(true);
+  // Ends a loop that nothing else ends; it goes with the test.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+
+  guard.start(500);
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+  EXPECT_EQ(QCoreApplication::exec(), 2) << "a plain quit should have been refused by the window";
+  EXPECT_TRUE(widget.isVisible());
+
+  guard.start(5000);
+  QTimer::singleShot(0, qApp, [&] { manager.destroy(); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(widget.isVisible());
 }

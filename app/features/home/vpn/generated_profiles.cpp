@@ -29,16 +29,22 @@ rt::Task<bool> addGeneratedProfile(rt::ProviderContainer* c, QString config, QSt
   if (previous) previousId = previous->id();
   const bool previousGenerated = previous && !previous->isRemote() && previous->name() == appName;
 
-  auto outcome = co_await c->notifier(proxy_core::addProfileProvider)->add(config, appName);
-  if (outcome.kind == proxy_core::AddProfileOutcome::Kind::busy && co_await waitForProfileAddIdle(c, kAddWait))
-    outcome = co_await c->notifier(proxy_core::addProfileProvider)->add(config, appName);
+  auto adder = c->notifier(proxy_core::addProfileProvider);
+  auto outcome = co_await adder->add(config, appName);
+  if (outcome.kind == proxy_core::AddProfileOutcome::Kind::busy && co_await waitForProfileAddIdle(c, kAddWait)) {
+    adder = c->notifier(proxy_core::addProfileProvider);
+    outcome = co_await adder->add(config, appName);
+  }
   if (!outcome.added()) co_return false;
 
   const auto activeId = co_await waitForActiveProfileChange(c, previousId, kActivationWait);
   if (activeId && previousGenerated && *activeId != *previousId) {
     try {
       auto repository = co_await c->future(proxy_core::profileRepositoryProvider);
-      if (repository) co_await repository->deleteById(*previousId)();
+      if (repository) {
+        const auto remove = repository->deleteById(*previousId);
+        co_await remove();
+      }
     } catch (...) {
       // The old profile stays; the connection does not depend on it.
     }
