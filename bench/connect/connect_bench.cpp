@@ -15,6 +15,7 @@
 #include "app/core/network/dio_client_provider.h"
 #include "app/features/home/dialogs/connect_prompts.h"
 #include "app/features/home/vpn/vpn_connection_provider.h"
+#include "app/features/home/vpn/vpn_state_notifier.h"
 #include "app/features/nodes/region/region_actions.h"
 #include "proxy_core/bootstrap/bootstrap.h"
 #include "proxy_core/core/app_info/environment.h"
@@ -112,6 +113,13 @@ int main(int argc, char** argv) {
                              if (s.valueOrNull()->is<proxy_core::Connecting>() && connectingAt < 0)
                                connectingAt = g_clock.elapsed();
                              if (s.valueOrNull()->isConnected() && connectedAt < 0) connectedAt = g_clock.elapsed();
+                             // The home page's status mirror.
+                             auto vpn = c.notifier(app::vpnStateProvider);
+                             const auto& st = *s.valueOrNull();
+                             if (st.is<proxy_core::Connecting>()) vpn->setConnecting();
+                             else if (st.isConnected()) vpn->markConnected();
+                             else if (st.is<proxy_core::Disconnecting>()) vpn->setDisconnecting();
+                             else vpn->markDisconnected();
                            });
   auto flow = c.notifier(app::vpnConnectionProviderProvider);
   auto core = [&] { return c.read(proxy_core::connectionNotifierProvider); };
@@ -141,7 +149,12 @@ int main(int argc, char** argv) {
     rests.push_back(rest);
     // Disconnect (its 1 s wait is not measured).
     testing_support::await(flow->toggle());
-    testing_support::processUntil([&] { return core().hasData() && core().valueOrNull()->isDisconnected(); }, 10000);
+    testing_support::processUntil(
+        [&] {
+          return core().hasData() && core().valueOrNull()->isDisconnected() &&
+                 c.read(app::vpnStateProvider).status == app::VpnStatus::disconnected;
+        },
+        10000);
   }
   std::printf("median %7.0f  %9.0f         %9.0f  %7.0f   (goal: engine + rest <= 50 ms)\n", median(totals),
               median(servers), median(engines), median(rests));

@@ -20,7 +20,7 @@ std::optional<proxy_core::ProfileEntity> activeProfile(rt::ProviderContainer* c)
 
 }  // namespace
 
-rt::Task<bool> addGeneratedProfile(rt::ProviderContainer* c, QString config, QString appName) {
+rt::Task<GeneratedProfileAdd> addGeneratedProfile(rt::ProviderContainer* c, QString config, QString appName) {
   // The adder is disposed when nobody listens; hold it for this add.
   rt::Subscription holdAdder = c->listen(proxy_core::addProfileProvider, [](const auto*, const auto&) {});
   rt::Subscription holdActive = c->listen(proxy_core::activeProfileProvider, [](const auto*, const auto&) {});
@@ -35,21 +35,23 @@ rt::Task<bool> addGeneratedProfile(rt::ProviderContainer* c, QString config, QSt
     adder = c->notifier(proxy_core::addProfileProvider);
     outcome = co_await adder->add(config, appName);
   }
-  if (!outcome.added()) co_return false;
-
+  GeneratedProfileAdd result;
+  if (!outcome.added()) co_return result;
+  result.added = true;
   const auto activeId = co_await waitForActiveProfileChange(c, previousId, kActivationWait);
-  if (activeId && previousGenerated && *activeId != *previousId) {
-    try {
-      auto repository = co_await c->future(proxy_core::profileRepositoryProvider);
-      if (repository) {
-        const auto remove = repository->deleteById(*previousId);
-        co_await remove();
-      }
-    } catch (...) {
-      // The old profile stays; the connection does not depend on it.
-    }
+  if (activeId && previousGenerated && *activeId != *previousId) result.replacedId = previousId;
+  co_return result;
+}
+
+rt::Task<void> deleteReplacedProfile(rt::ProviderContainer* c, QString id) {
+  try {
+    auto repository = co_await c->future(proxy_core::profileRepositoryProvider);
+    if (!repository) co_return;
+    const auto remove = repository->deleteById(id);
+    co_await remove();
+  } catch (...) {
+    // The old profile stays; the connection does not depend on it.
   }
-  co_return true;
 }
 
 }  // namespace app

@@ -302,9 +302,9 @@ rt::Task<void> VpnConnectionProvider::registerAndConnect(Self self, std::uint64_
 
   const QString appName = c->read(proxy_core::appInfoProvider).name;
   const QString configText = QString::fromStdString(config.dump());
-  const bool added = co_await addGeneratedProfile(c, configText, appName);
+  const auto add = co_await addGeneratedProfile(c, configText, appName);
   if (self->stale(generation)) co_return;
-  if (!added) {
+  if (!add.added) {
     prompts(c)->error(QString::fromUtf8("协议无效或节点无效"));
     vpnState(c)->markDisconnected();
     co_return;
@@ -321,6 +321,8 @@ rt::Task<void> VpnConnectionProvider::registerAndConnect(Self self, std::uint64_
   }
   auto core = c->notifier(proxy_core::connectionNotifierProvider);
   co_await core->toggleConnection();
+  // After connecting: the connection does not wait for the clean-up.
+  if (add.replacedId) co_await deleteReplacedProfile(c, *add.replacedId);
 }
 
 void VpnConnectionProvider::listenToActiveOutbound() {
