@@ -152,7 +152,11 @@ function(kr_finish_qml_module)
     file(WRITE ${stub} "")
   endif()
   add_library(kestrel_qml STATIC ${stub} ${srcs})
-  set_target_properties(kestrel_qml PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # A plain module may include a QML part's headers while a QML part uses
+  # that module (the connect flow and its dialogs, the home page and the
+  # connect flow): static libraries may link in a cycle, but moc's target
+  # must not wait for the libraries it links.
+  set_target_properties(kestrel_qml PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOGEN_ORIGIN_DEPENDS OFF)
   target_include_directories(kestrel_qml PUBLIC ${PROJECT_SOURCE_DIR})
   target_include_directories(kestrel_qml PRIVATE ${dirs})
   target_compile_options(kestrel_qml PRIVATE -Wall -Wextra)
