@@ -41,6 +41,7 @@ TEST(RegionTest, ServerElementsReadTheirLooseTypes) {
 TEST(RegionTest, LevelDescForms) {
   EXPECT_EQ(app::LevelDesc::fromJson(json{{"name", "SVIP"}, {"type", 2}}), (app::LevelDesc{"SVIP", 2}));
   EXPECT_EQ(app::LevelDesc::fromJson(json{{"type", "x"}}), (app::LevelDesc{"", 0}));
+  EXPECT_EQ(app::LevelDesc::fromJson(json{{"type", 4294967297LL}}), (app::LevelDesc{"", 0}));
   EXPECT_EQ(app::LevelDesc::fromJson(json("会员")), (app::LevelDesc{"会员", 0}));
   EXPECT_EQ(app::LevelDesc::fromJson(json(3)), (app::LevelDesc{}));
   EXPECT_EQ((app::LevelDesc{"VIP", 1}.toJson().dump()), R"({"name":"VIP","type":1})");

@@ -1,5 +1,7 @@
 #include "app/features/nodes/region/level_desc.h"
 
+#include <limits>
+
 #include "app/features/nodes/region/region_fields.h"
 
 namespace app {
@@ -9,7 +11,13 @@ LevelDesc LevelDesc::fromJson(const nlohmann::json& value) {
     LevelDesc d;
     if (auto name = region_fields::text(value, "name")) d.name = *name;
     auto it = value.find("type");
-    if (it != value.end()) d.type = static_cast<int>(region_fields::integer(*it).value_or(0));
+    if (it != value.end()) {
+      // A type past the range of int counts as unreadable, like a non-number.
+      const auto type = region_fields::integer(*it).value_or(0);
+      d.type = type >= std::numeric_limits<int>::min() && type <= std::numeric_limits<int>::max()
+                   ? static_cast<int>(type)
+                   : 0;
+    }
     return d;
   }
   if (value.is_string()) return {QString::fromStdString(value.get<std::string>()), 0};
