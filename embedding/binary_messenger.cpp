@@ -69,7 +69,7 @@ void BinaryMessenger::deliver(const QString& channel, const QByteArray& message,
     return;
   }
   // Holding the handler keeps it alive even if it replaces itself.
-  const std::shared_ptr<MessageHandler> handler = it.value();
+  std::shared_ptr<MessageHandler> handler = it.value();
   (*handler)(message, std::move(reply));
 }
 

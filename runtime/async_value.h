@@ -33,7 +33,7 @@ class AsyncValue {
   static AsyncValue error(std::exception_ptr error, std::optional<T> previous = std::nullopt) {
     AsyncValue v;
     v.kind_ = Kind::Error;
-    v.error_ = error;
+    v.error_ = std::move(error);
     v.value_ = std::move(previous);
     return v;
   }

@@ -70,10 +70,11 @@ class ValueStream {
     // the listener has then seen everything up to the latest event.
     if (auto it = s_->listeners.find(id); it != s_->listeners.end()) {
       it->second.seen = s_->latestSeq;
-      if (s_->latest) {
-        auto latest = *s_->latest;
+      if (const auto& latest = s_->latest) {
+        // Copies: the listener may add to the stream while it runs.
+        auto event = *latest;
         auto l = it->second;
-        deliver(l, latest);
+        deliver(l, event);
       }
     }
     // The handle keeps the stream alive: a provider keeps only the
