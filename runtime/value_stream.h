@@ -51,9 +51,9 @@ class ValueStream {
   std::size_t listenerCount() const { return s_->listeners.size(); }
 
   // Called when the listener count goes from 0 to 1 and from 1 to 0.
-  void setHooks(std::function<void()> onFirstListener, std::function<void()> onLastListener) {
-    s_->onFirst = std::move(onFirstListener);
-    s_->onLast = std::move(onLastListener);
+  void setHooks(const std::function<void()>& onFirstListener, const std::function<void()>& onLastListener) {
+    s_->onFirst = onFirstListener;
+    s_->onLast = onLastListener;
   }
 
   [[nodiscard]] Subscription listen(ValueFn onValue, ErrorFn onError = {}, DoneFn onDone = {}) {
