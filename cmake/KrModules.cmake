@@ -24,8 +24,14 @@ function(kr_add_tree root)
   endforeach()
 endfunction()
 
-function(kr_module_sources out dir)
-  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.c)
+# The files of `dir` matching the extensions, leaving out sub-folders that
+# are modules of their own.
+function(kr_module_files out dir)
+  set(globs)
+  foreach(ext IN LISTS ARGN)
+    list(APPEND globs ${dir}/*.${ext})
+  endforeach()
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${globs})
   file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
   foreach(n IN LISTS nested)
     get_filename_component(ndir ${n} DIRECTORY)
@@ -34,13 +40,8 @@ function(kr_module_sources out dir)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-function(kr_module_qml_files out dir)
-  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.qml ${dir}/*.js)
-  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
-  foreach(n IN LISTS nested)
-    get_filename_component(ndir ${n} DIRECTORY)
-    list(FILTER all EXCLUDE REGEX "^${ndir}/")
-  endforeach()
+function(kr_module_sources out dir)
+  kr_module_files(all ${dir} cpp h c)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
@@ -64,7 +65,7 @@ endfunction()
 function(kr_module name)
   cmake_parse_arguments(M "NOT_IN_APP" "" "DEPS" ${ARGN})
   kr_module_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
-  kr_module_qml_files(qml ${CMAKE_CURRENT_SOURCE_DIR})
+  kr_module_files(qml ${CMAKE_CURRENT_SOURCE_DIR} qml js)
   kr_declares_qml_types(has_types ${srcs})
   if(qml OR has_types)
     if(M_NOT_IN_APP)
@@ -151,7 +152,11 @@ function(kr_finish_qml_module)
     file(WRITE ${stub} "")
   endif()
   add_library(kestrel_qml STATIC ${stub} ${srcs})
-  set_target_properties(kestrel_qml PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # A plain module may include a QML part's headers while a QML part uses
+  # that module (the connect flow and its dialogs, the home page and the
+  # connect flow): static libraries may link in a cycle, but moc's target
+  # must not wait for the libraries it links.
+  set_target_properties(kestrel_qml PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOGEN_ORIGIN_DEPENDS OFF)
   target_include_directories(kestrel_qml PUBLIC ${PROJECT_SOURCE_DIR})
   target_include_directories(kestrel_qml PRIVATE ${dirs})
   target_compile_options(kestrel_qml PRIVATE -Wall -Wextra)
@@ -193,10 +198,13 @@ function(kr_finish_qml_module)
   set_property(GLOBAL APPEND PROPERTY KR_APP_MODULES kestrel_qml)
 endfunction()
 
-# kr_test(name [DEPS targets...] [QT]) - a GoogleTest executable from the
-# sources of the current folder, registered with ctest.
+# kr_test(name [DEPS targets...] [QT] [RESOURCE_LOCK name]) - a GoogleTest
+# executable from the sources of the current folder, registered with ctest.
+# Tests that start the engine on the connect flow's fixed local ports
+# (12334, 13435, 17650, 16450, 16756) take RESOURCE_LOCK engine_fixed_ports,
+# so no two of them run at once.
 function(kr_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "DEPS;ENV" ${ARGN})
   kr_module_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
@@ -207,6 +215,9 @@ function(kr_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+  if(T_RESOURCE_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
 endfunction()
 
 # App is one shared library made of every module's objects.

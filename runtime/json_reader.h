@@ -71,8 +71,13 @@ Json parse(std::string_view text, int limit = kMaxDepth) {
   }
 }
 
+// As Json::parse(text, nullptr, false): a discarded value for a text that is
+// no JSON, and also for one that nests too deeply.
 template <class Json = nlohmann::json>
-Json parseOrDiscarded(std::string_view text, int limit = kMaxDepth);
+Json parseOrDiscarded(std::string_view text, int limit = kMaxDepth) {
+  if (nestsDeeperThan(text, limit)) return Json(Json::value_t::discarded);
+  return Json::parse(text.begin(), text.end(), nullptr, false);
+}
 
 // The value, or none when the text is no JSON or nests too deeply.
 template <class Json = nlohmann::json>
@@ -86,14 +91,6 @@ template <class Json>
 QString shortDump(const Json& value, qsizetype max) {
   if (nestsDeeperThan(value)) return QStringLiteral("(nested too deeply)");
   return excerpt(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), max);
-}
-
-// As Json::parse(text, nullptr, false): a discarded value for a text that is
-// no JSON, and also for one that nests too deeply.
-template <class Json>
-Json parseOrDiscarded(std::string_view text, int limit) {
-  if (nestsDeeperThan(text, limit)) return Json(Json::value_t::discarded);
-  return Json::parse(text.begin(), text.end(), nullptr, false);
 }
 
 }  // namespace rt::json_reader

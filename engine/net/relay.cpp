@@ -16,19 +16,30 @@ namespace {
 
 constexpr std::size_t kBuffer = 64 * 1024;
 constexpr auto kIdle = std::chrono::minutes(5);  // no byte either way: both closed
+// Once one direction has ended, the other may go on (a half close) but not
+// sit idle: a peer that neither sends nor closes must not hold both ends.
+constexpr auto kHalfClosedIdle = std::chrono::seconds(10);
 
 struct relay_state {
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
   int done = 0;
   asio::steady_timer* watchdog = nullptr;  // set while the watchdog waits
+
+  std::chrono::steady_clock::time_point deadline() const {
+    return done == 0 ? last + kIdle : last + kHalfClosedIdle;
+  }
 };
 
-// Once both directions have ended, both connections close at once and the
-// watchdog lets go of them.
+// Each end of a direction wakes the watchdog: after the first it keeps the
+// shorter limit, after the second both connections close at once and it
+// lets go of them.
 void direction_done(relay_state& st, stream& from, stream& to) {
-  if (++st.done < 2) return;
-  from.close();
-  to.close();
+  if (++st.done == 2) {
+    from.close();
+    to.close();
+  } else {
+    st.last = std::chrono::steady_clock::now();
+  }
   if (st.watchdog) st.watchdog->cancel();
 }
 
@@ -57,14 +68,16 @@ asio::awaitable<void> watchdog(std::shared_ptr<stream> a, std::shared_ptr<stream
   } forget_timer{*st};
   st->watchdog = &timer;
   while (st->done < 2) {
-    timer.expires_after(std::chrono::seconds(30));
-    asio::error_code ec;
-    co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
-    if (st->done < 2 && std::chrono::steady_clock::now() - st->last > kIdle) {
+    if (std::chrono::steady_clock::now() >= st->deadline()) {
       a->close();
       b->close();
       break;
     }
+    // Traffic moves the deadline on; the wait ends at the old one, or
+    // earlier when a direction ends.
+    timer.expires_at(st->deadline());
+    asio::error_code ec;
+    co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
   }
 }
 

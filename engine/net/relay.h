@@ -1,5 +1,6 @@
 // Copies bytes both ways between two streams until both directions end;
-// the end of one direction half-closes the other side, an error closes both.
+// the end of one direction half-closes the other side, which may go on but
+// not sit idle; an error closes both.
 #pragma once
 
 #include <memory>

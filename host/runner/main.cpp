@@ -1,16 +1,19 @@
 #include <QApplication>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include "host/runner/app_delegate.h"
 #include "host/runner/main_window.h"
 
 int main(int argc, char* argv[]) {
-  // The app's web views need the shared GL context set up before the
-  // application object exists.
-  QtWebEngineQuick::initialize();
+  // Web pages load their engine on first use; it needs a shared OpenGL
+  // context, which must be asked for before the application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("青隼"));
   QApplication::setApplicationVersion(QStringLiteral(KR_APP_VERSION));
+  QApplication::setOrganizationDomain(QStringLiteral("com.tidewren.qingsun"));
 
   AppDelegate delegate;
   QApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());

@@ -7,6 +7,30 @@ from .request_checks import client_of, signature_problem
 from .routing import ROUTES, Call, Reply, Response
 
 MAX_BODY = 1 << 20
+# Signed requests kept for the test hook "api_requests" (oldest dropped first).
+REQUEST_LOG_LIMIT = 200
+
+
+# Body members that hold secrets; the log shows them masked.
+_SECRET_MEMBERS = ("pwd", "password", "token")
+
+
+def _loggable_body(method: str, raw: bytes):
+    try:
+        body = _json_body(method, raw)
+    except (ValueError, UnicodeDecodeError):
+        return None
+    return {k: ("***" if k in _SECRET_MEMBERS else v) for k, v in body.items()}
+
+
+def _note_request(ctx, method: str, path: str, client: dict, raw: bytes) -> None:
+    """Path, method, public parameters and body of a signed request; no key, token, signature or password."""
+    entry = {"path": path, "method": method, "channel": client["channel"], "platform": client["platform"],
+             "device_id": client["device_id"], "body": _loggable_body(method, raw)}
+    with ctx.store.lock:
+        log = ctx.store.volatile.setdefault("requests", [])
+        log.append(entry)
+        del log[:-REQUEST_LOG_LIMIT]
 
 
 def _answer(ctx, path: str, reply: Reply, form: str = None) -> Response:
@@ -32,6 +56,7 @@ def handle(ctx, method: str, path: str, headers, raw: bytes, now: float) -> Resp
     if problem:
         # 403, never 401: a bad signature must not sign the user out.
         return _refusal(ctx, path, 403, problem)
+    _note_request(ctx, method, path, client_of(headers), raw)
     route = ROUTES.get(path)
     if route is None:
         return _refusal(ctx, path, 404, "接口不存在")

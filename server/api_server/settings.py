@@ -142,6 +142,13 @@ def app_settings(settings: Settings, port: int) -> dict:
         "invite_bridge_name": settings.invite_bridge_name,
         # The engine's delay tests need an address that answers on this machine.
         "connection_test_url": base + "/generate_204",
+        # The resolvers and hosts the app's generated engine configuration
+        # names stay on this machine too.
+        "dns_resolver_a": "127.0.0.1",
+        "dns_resolver_b": "127.0.0.1",
+        "doh_host": "localhost",
+        "doh_addresses": ["127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "::1", "::1"],
+        "connectivity_check_host": "127.0.0.1",
     }
 
 

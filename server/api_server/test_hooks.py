@@ -81,6 +81,9 @@ def handle(ctx, method: str, name: str, query: dict, raw: bytes, now: float) -> 
         if method == "GET" and name == "feedback":
             with ctx.store.lock:
                 return _json(200, list(ctx.store.data["feedback"]))
+        if method == "GET" and name == "api_requests":
+            with ctx.store.lock:
+                return _json(200, list(ctx.store.volatile.get("requests", [])))
         if method == "GET" and name == "orders":
             with ctx.store.lock:
                 return _json(200, [dict(o) for o in ctx.store.data["orders"].values()])

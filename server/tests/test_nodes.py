@@ -1,4 +1,5 @@
 import unittest
+import json
 
 from server.tests.support import Running
 
@@ -97,3 +98,24 @@ class PlaceholderNodesTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class RequestLogTest(unittest.TestCase):
+    def test_requests_are_listed_in_order_with_bodies_until_reset(self):
+        srv = Running()
+        try:
+            guest = srv.client(device_id="log")
+            guest.guest()
+            srv.client(device_id="log2").post("/api/login_pwd", {"account": "13800000001", "pwd": "secret-pw"})
+            guest.post("/api/node_list_free", {"iso_code": "HK"})
+            guest.get("/api/auto_node_list")
+            status, body, _ = srv.hook("GET", "api_requests")
+            self.assertEqual(status, 200)
+            seen = [(r["method"], r["path"], r["body"]) for r in json.loads(body)]
+            self.assertNotIn(b"secret-pw", body)
+            self.assertEqual(seen[-2:], [("POST", "/api/node_list_free", {"iso_code": "HK"}),
+                                         ("GET", "/api/auto_node_list", {})])
+            srv.hook("POST", "reset")
+            self.assertEqual(json.loads(srv.hook("GET", "api_requests")[1]), [])
+        finally:
+            srv.stop()

@@ -48,6 +48,11 @@ class SettingsTest(unittest.TestCase):
             self.assertEqual(data["upload_host"], "http://127.0.0.1:18123/qiniu")
             self.assertEqual(data["qiniu_domain"], "http://127.0.0.1:18123/files")
             self.assertEqual(data["connection_test_url"], "http://127.0.0.1:18123/generate_204")
+            # Every resolver and host of the generated engine configuration is local.
+            for key in ("dns_resolver_a", "dns_resolver_b", "connectivity_check_host"):
+                self.assertEqual(data[key], "127.0.0.1", key)
+            self.assertEqual(data["doh_host"], "localhost")
+            self.assertTrue(all(a in ("::1",) or a.startswith("127.") for a in data["doh_addresses"]))
             self.assertEqual(os.stat(path).st_mode & 0o077, 0)
 
 

@@ -1,3 +1,4 @@
+import json
 import time
 import unittest
 
@@ -72,6 +73,16 @@ class SignatureCheckTest(unittest.TestCase):
     def test_unknown_path_and_wrong_method(self):
         self.assertEqual(self.client.get("/api/nope").status, 404)
         self.assertEqual(self.client.post("/api/region_list").status, 405)
+
+    def test_signed_requests_are_listed_for_tests_without_secrets(self):
+        self.srv.hook("POST", "reset")
+        self.srv.client(channel="guanwang").get("/api/region_list")
+        self.client.get("/api/region_list", headers={"X-App-Sg": "0" * 32})
+        status, body, _ = self.srv.hook("GET", "api_requests")
+        self.assertEqual(status, 200)
+        listed = json.loads(body)
+        self.assertEqual(listed, [{"path": "/api/region_list", "method": "GET", "channel": "guanwang",
+                                   "platform": "macos", "device_id": "qz_602652631_3", "body": {}}])
 
 
 if __name__ == "__main__":

@@ -33,6 +33,7 @@ class AuthFixture : public ::testing::Test {
     app::unauthorizedHandled = false;
     app::onUnauthorized = {};
     app::unauthorizedNavigator = {};
+    app::onForcedSignOut = {};
     container = std::make_unique<rt::ProviderContainer>(
         std::vector<rt::Override>{proxy_core::sharedPreferencesProvider.overrideWithValue(prefs)}, clock());
     auth = container->notifier(app::authProvider);
@@ -44,6 +45,7 @@ class AuthFixture : public ::testing::Test {
     container.reset();
     app::onUnauthorized = {};
     app::unauthorizedNavigator = {};
+    app::onForcedSignOut = {};
     rt::Settings::instance().setValues({});
   }
   virtual rt::Clock* clock() { return nullptr; }

@@ -263,13 +263,8 @@ TEST_F(AuthAgainstServer, AFreshHolderLoadsTheStoredUserButNotTheSignIn) {
   EXPECT_TRUE(prefs->containsKey(app::auth_keys::user)) << "a stored user that does not parse stays as it is";
 }
 
-TEST_F(AuthAgainstServer, AForcedSignOutResetsTheStateAndDropsTheSignIn) {
+TEST_F(AuthAgainstServer, AForcedSignOutResetsTheStateByItself) {
   signInAsVip();
-  std::shared_ptr<app::Auth> holder = auth;
-  app::onUnauthorized = [holder]() -> rt::Task<void> {
-    holder->resetAfterForcedSignOut();
-    co_return;
-  };
   const auto before = auth->signInGeneration();
   // The server no longer knows the token: it answers 401.
   run(app::DioClient::instance().authToken().save(QStringLiteral("revoked-elsewhere")));

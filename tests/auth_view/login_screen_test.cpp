@@ -127,12 +127,15 @@ TEST_F(LogInScreen, TheCodeFieldCountsDownOnTheClockAndSendsAgainAfterwards) {
 }
 
 TEST_F(LogInScreen, AForcedSignOutOnTheHomeTabEndsOnLogInAndStaysThere) {
-  // What the start-up installs: abort the connection, then reset the state.
-  std::shared_ptr<app::Auth> auth = container->notifier(app::authProvider);
-  app::onUnauthorized = [auth]() -> rt::Task<void> {
-    auth->resetAfterForcedSignOut();
+  // What the start-up installs (abort the connection) knows nothing of the
+  // sign-in state: the state resets itself.
+  static int aborts;
+  aborts = 0;
+  app::onUnauthorized = []() -> rt::Task<void> {
+    ++aborts;
     co_return;
   };
+  std::shared_ptr<app::Auth> auth = container->notifier(app::authProvider);
   signInWithPassword(QStringLiteral("qs-demo-123"));
   ASSERT_TRUE(waitForLocation(QStringLiteral("/home")));
   ASSERT_TRUE(waitFor([&] { return prefs->containsKey(QStringLiteral("auth_user")); }));
@@ -146,6 +149,7 @@ TEST_F(LogInScreen, AForcedSignOutOnTheHomeTabEndsOnLogInAndStaysThere) {
   EXPECT_FALSE(authState().isLoggedIn);
   EXPECT_EQ(prefs->getBool(QStringLiteral("auth_logged_in")), false);
   EXPECT_NE(find(QStringLiteral("loginScreen")), nullptr);
+  EXPECT_EQ(aborts, 1);
 }
 
 TEST_F(LogInScreen, BackFromRegistrationAndResetFindsTheFormAsItWasLeft) {

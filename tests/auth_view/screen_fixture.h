@@ -88,6 +88,7 @@ class ScreenFixture : public ::testing::Test {
     scope.reset();
     container.reset();
     app::onUnauthorized = {};
+    app::onForcedSignOut = {};
     rt::Settings::instance().setValues({});
   }
 

@@ -6,6 +6,7 @@
 #include "proxy_core/features/connection/data/connection_repository_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "proxy_core/features/profile/notifier/active_profile.h"
+#include "support/connection/fake_connection_repository.h"
 #include "support/event_loop.h"
 
 using namespace proxy_core;
@@ -13,37 +14,7 @@ using testing_support::drainEvents;
 
 namespace {
 
-using Result = std::expected<Unit, ConnectionFailure>;
-
-class FakeRepository : public ConnectionRepository {
- public:
-  rt::ValueStream<ConnectionStatus> status;
-  QStringList calls;
-  std::optional<ConnectionFailure> failure;  // answer of the next operation
-
-  rt::ValueStream<ConnectionStatus> watchConnectionStatus() override { return status; }
-  rt::Deferred<SingboxConfigOption, ConnectionFailure> getConfigOption() override {
-    return []() -> rt::Task<std::expected<SingboxConfigOption, ConnectionFailure>> { co_return SingboxConfigOption{}; };
-  }
-  rt::Deferred<Unit, ConnectionFailure> setup() override { return op("setup"); }
-  rt::Deferred<Unit, ConnectionFailure> applyConfigOption(SingboxConfigOption) override { return op("apply"); }
-  rt::Deferred<Unit, ConnectionFailure> connect(QString id, bool flag) override {
-    return op("connect " + id + (flag ? " 1" : " 0"));
-  }
-  rt::Deferred<Unit, ConnectionFailure> disconnect() override { return op("disconnect"); }
-  rt::Deferred<Unit, ConnectionFailure> reconnect(QString id, bool) override { return op("reconnect " + id); }
-  std::optional<SingboxConfigOption> lastAppliedOption() const override { return std::nullopt; }
-
- private:
-  rt::Deferred<Unit, ConnectionFailure> op(QString name) {
-    return [this, name] { return run(this, name); };
-  }
-  static rt::Task<Result> run(FakeRepository* self, QString name) {
-    self->calls << name;
-    if (auto f = std::exchange(self->failure, std::nullopt)) co_return Result(std::unexpect, *f);
-    co_return Result(Unit{});
-  }
-};
+using FakeRepository = testing_support::FakeConnectionRepository;
 
 class RecordingHaptics : public HapticPlatform {
  public:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fake_singbox_service.h"
+#include "support/connection/fake_singbox_service.h"
 #include "proxy_core/features/connection/data/connection_repository_impl.h"
 #include "runtime/error_text.h"
 #include "support/event_loop.h"

@@ -1,7 +1,7 @@
 // Hostile local clients against a running engine that relays to Debian's
-// ss-server: trickled handshakes end at the deadline, malformed SOCKS5
+// ss-server: trickled handshakes (mixed and DNS inbounds) end at the deadline, malformed SOCKS5
 // requests get their RFC 1928 codes, control characters never reach the log
-// as they are, finished relays let go of their descriptors, and the accept
+// as they are, finished or idle half-closed relays let go of their descriptors, and the accept
 // loop stays calm at the open-file limit and serves again once clients
 // leave; valid traffic flows throughout. Run in a child process, where a
 // crash would show and where the open-file limit can be lowered.
@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "child_test.h"
@@ -104,7 +105,13 @@ TEST_F(EngineHostileClientChild, DISABLED_HostileClientsCannotHoldOrBreakTheEngi
       {connect_loopback(mixed_port_), "GET http://127.0.0.1:" + std::to_string(web_.port()) +
                                           "/ HTTP/1.1\r\nHost: x\r\nX-Slow: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
       {connect_loopback(mixed_port_), std::string("\x05\x01\x00\x05\x01\x00\x03\x40", 8) + std::string(64, 'a')},
+      {connect_loopback(dns_port_), std::string("\x00\x40", 2) + std::string(64, 'q')},  // a DNS-over-TCP query
   };
+  // A client that takes the whole answer and then neither sends nor closes.
+  int half_open = socks5_connect(mixed_port_, "127.0.0.1", web_.port());
+  ASSERT_GE(half_open, 0);
+  send_all(half_open, "GET /bulk?1000 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  EXPECT_NE(read_all(half_open).find("\r\n\r\n"), std::string::npos);
   int gets = 0, good_gets = 0;
   while (clock_type::now() - opened < 14s) {
     for (auto& t : trickles) {
@@ -125,6 +132,14 @@ TEST_F(EngineHostileClientChild, DISABLED_HostileClientsCannotHoldOrBreakTheEngi
     ::close(t.fd);
   }
   EXPECT_EQ(good_gets, gets / 4);
+  // Its relay was closed meanwhile: what it sends now is answered with a
+  // reset, so the next send fails.
+  ::send(half_open, "x", 1, MSG_NOSIGNAL);
+  std::this_thread::sleep_for(200ms);
+  errno = 0;
+  bool reset = ::send(half_open, "y", 1, MSG_NOSIGNAL) < 0 && (errno == ECONNRESET || errno == EPIPE);
+  EXPECT_TRUE(reset) << "a half-closed relay that sits idle still holds both ends: " << std::strerror(errno);
+  ::close(half_open);
 
   // SOCKS5 requests the engine cannot serve get the RFC 1928 codes.
   std::string web_port = port_bytes(web_.port());

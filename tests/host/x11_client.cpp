@@ -64,9 +64,67 @@ void X11Client::requestClose(std::uint64_t window) {
   XFlush(d);
 }
 
+bool X11Client::hasWmState(std::uint64_t window, const char* state) {
+  Display* d = dpy(display_);
+  const Atom wanted = XInternAtom(d, state, False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(d, static_cast<Window>(window), XInternAtom(d, "_NET_WM_STATE", False), 0, 1024, False,
+                         XA_ATOM, &type, &format, &items, &after, &data) == Success &&
+      data) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < items && format == 32; ++i) found = found || atoms[i] == wanted;
+    XFree(data);
+  }
+  return found;
+}
+
+bool X11Client::claimSystemTray() {
+  Display* d = dpy(display_);
+  const Window root = DefaultRootWindow(d);
+  trayOwner_ = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  const Atom selection = XInternAtom(d, "_NET_SYSTEM_TRAY_S0", False);
+  XSetSelectionOwner(d, selection, trayOwner_, CurrentTime);
+  if (XGetSelectionOwner(d, selection) != trayOwner_) return false;
+  // Tells clients that started earlier that a tray manager is there.
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = root;
+  event.xclient.message_type = XInternAtom(d, "MANAGER", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = static_cast<long>(selection);
+  event.xclient.data.l[2] = static_cast<long>(trayOwner_);
+  XSendEvent(d, root, False, StructureNotifyMask, &event);
+  XFlush(d);
+  return true;
+}
+
+QString X11Client::title(std::uint64_t window) {
+  Display* d = dpy(display_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  QString text;
+  if (XGetWindowProperty(d, static_cast<Window>(window), XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(d, "UTF8_STRING", False), &type, &format, &items, &after, &data) == Success &&
+      data) {
+    text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(items));
+    XFree(data);
+  }
+  return text;
+}
+
 #else
 
 X11Client::X11Client(const QString&) {}
+bool X11Client::hasWmState(std::uint64_t, const char*) { return false; }
+bool X11Client::claimSystemTray() { return false; }
+QString X11Client::title(std::uint64_t) { return {}; }
 X11Client::~X11Client() = default;
 bool X11Client::isMapped(std::uint64_t) { return false; }
 std::uint64_t X11Client::mappedWindowOfProcess(qint64) { return 0; }

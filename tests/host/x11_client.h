@@ -19,7 +19,15 @@ class X11Client {
   bool isMapped(std::uint64_t window);
   // Sends WM_DELETE_WINDOW.
   void requestClose(std::uint64_t window);
+  // Whether the window's _NET_WM_STATE lists `state` (e.g. "_NET_WM_STATE_SKIP_TASKBAR").
+  bool hasWmState(std::uint64_t window, const char* state);
+  // Becomes the tray manager of screen 0 (owner of _NET_SYSTEM_TRAY_S0), so
+  // that apps see a system tray; the icons it is asked to dock stay unshown.
+  bool claimSystemTray();
+  // The window's title (_NET_WM_NAME).
+  QString title(std::uint64_t window);
 
  private:
   void* display_ = nullptr;
+  unsigned long trayOwner_ = 0;
 };

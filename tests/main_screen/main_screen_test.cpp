@@ -88,6 +88,16 @@ TEST_F(MainScreenTest, APagePushedOverTheMainScreenLeavesItsTab) {
   ASSERT_TRUE(waitUntil([&] { return scope().router().location() == "/invite"; }));
   EXPECT_EQ(scope().router().depth(), 2);
   EXPECT_EQ(vm->currentIndex(), 2);
+  // The invite route has no screen of its own yet or has one: either way the
+  // root view shows a second page, and closing it comes back to the same
+  // main screen on the same tab.
+  auto* stack = item("pageStack");
+  ASSERT_TRUE(waitUntil([&] { return stack->property("depth").toInt() == 2; }));
+  QQuickItem* main = item("mainScreen");
+  scope().router().pop();
+  ASSERT_TRUE(waitUntil([&] { return stack->property("depth").toInt() == 1; }));
+  EXPECT_EQ(item("mainScreen"), main);
+  EXPECT_EQ(vm->currentIndex(), 2);
 }
 
 class InviteButtonTest : public testing_support::QmlScreenFixture {

@@ -47,6 +47,7 @@ class DioClientFixture : public ::testing::Test {
     app::unauthorizedHandled = false;
     app::onUnauthorized = {};
     app::unauthorizedNavigator = {};
+    app::onForcedSignOut = {};
   }
 
   void setUpClient(QVariantMap params = {}) { client.setup(app::CryptoUtil(kSecret, kSecret), std::move(params)); }

@@ -97,6 +97,15 @@ TEST_F(Unauthorized, ALateAnswerOfAnEarlierSignInDoesNotEndTheNewOne) {
   EXPECT_EQ(prefs->getBool(QStringLiteral("auth_logged_in")), true);
 }
 
+TEST_F(Unauthorized, TheSignInStateHearsOfItAfterTheKeysAreClearedAndBeforeTheRouter) {
+  signIn(QStringLiteral("t"));
+  QStringList order;
+  app::onForcedSignOut = [&] { order << (signedOut() ? QStringLiteral("reset after clearing") : QStringLiteral("too early")); };
+  app::unauthorizedNavigator = [&](const QString& to) { order << to; };
+  get(QStringLiteral("/api/get_userinfo"));
+  EXPECT_EQ(order, (QStringList{QStringLiteral("reset after clearing"), QStringLiteral("/login")}));
+}
+
 TEST_F(Unauthorized, HookAndRouterFailuresAreIgnored) {
   app::onUnauthorized = failingHook;
   app::unauthorizedNavigator = [](const QString&) { throw rt::Error(QStringLiteral("no router")); };

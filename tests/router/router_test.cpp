@@ -60,6 +60,12 @@ TEST(RouteTable, DeclaresTheRoutesInOrderWithTheirPages) {
   EXPECT_EQ(app::findRoute("/nowhere"), nullptr);
 }
 
+TEST(PageSource, AScreenWithoutItsFileIsThePlainPage) {
+  EXPECT_EQ(AppRouter::pageSource("MainScreen"), QUrl("qrc:/qt/qml/Kestrel/MainScreen.qml"));
+  EXPECT_EQ(AppRouter::pageSource("NoSuchScreen"), QUrl("qrc:/qt/qml/Kestrel/PlaceholderScreen.qml"));
+  EXPECT_EQ(AppRouter::pageSource(""), QUrl("qrc:/qt/qml/Kestrel/PlaceholderScreen.qml"));
+}
+
 TEST(InitialLocation, PlatformRootMeansOnboarding) {
   EXPECT_EQ(AppRouter::initialLocation("/"), "/onboarding");
   EXPECT_EQ(AppRouter::initialLocation(""), "/onboarding");

@@ -4,6 +4,7 @@ namespace app {
 
 UnauthorizedHook onUnauthorized;
 bool unauthorizedHandled = false;
+SignedOutListener onForcedSignOut;
 RouteNavigator unauthorizedNavigator;
 
 }  // namespace app

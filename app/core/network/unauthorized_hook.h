@@ -16,6 +16,12 @@ extern UnauthorizedHook onUnauthorized;
 // new sign-in token sets it back to false.
 extern bool unauthorizedHandled;
 
+// Told once a forced sign-out cleared the stored sign-in and before the
+// router goes to "/login": the sign-in state holder resets itself here, so
+// the log-in page does not see the ended sign-in. Its errors are ignored.
+using SignedOutListener = std::function<void()>;
+extern SignedOutListener onForcedSignOut;
+
 // How the forced sign-out reaches the router ("/login"); the router installs
 // it. Its errors are ignored.
 using RouteNavigator = std::function<void(const QString& location)>;

@@ -24,6 +24,12 @@ rt::Task<HttpError> UnauthorizedInterceptor::onError(HttpError error) {
     }
   }
   co_await clearSignIn();
+  if (onForcedSignOut) {
+    try {
+      onForcedSignOut();
+    } catch (...) {
+    }
+  }
   if (unauthorizedNavigator) {
     try {
       unauthorizedNavigator(QStringLiteral("/login"));

@@ -8,7 +8,7 @@ Item {
     property string routeLocation
     property url pageSource
     property var pageProperties: ({})
-    readonly property Item content: loader.item
+    readonly property QtObject content: loader.item
 
     Loader {
         id: loader

@@ -3,32 +3,44 @@
 #include <QDebug>
 #include <QFile>
 #include <QQmlEngine>
+#include <stdexcept>
 #include <qcoro/qcorosignal.h>
 
 #include "app/core/network/unauthorized_hook.h"
 #include "app/core/router/webview_extra.h"
-#include "app/core/view/view_scope.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "runtime/provider/provider_container.h"
 
 namespace app {
 
+namespace {
+AppRouter* g_router = nullptr;
+}
+
 AppRouter::AppRouter(rt::ProviderContainer& container) : container_(container) {
+  g_router = this;
   QPointer<AppRouter> self(this);
   unauthorizedNavigator = [self](const QString& location) {
     if (self) self->go(location);
   };
 }
 
-AppRouter::~AppRouter() { unauthorizedNavigator = {}; }
+AppRouter::~AppRouter() {
+  if (g_router != this) return;
+  g_router = nullptr;
+  unauthorizedNavigator = {};
+}
 
 AppRouter* AppRouter::create(QQmlEngine*, QJSEngine*) {
-  auto* router = &ViewScope::current().router();
+  AppRouter* router = &appRouter();
   QJSEngine::setObjectOwnership(router, QJSEngine::CppOwnership);
   return router;
 }
 
-AppRouter& appRouter() { return ViewScope::current().router(); }
+AppRouter& appRouter() {
+  if (!g_router) throw std::logic_error("no router: the view scope (start-up or test) creates it");
+  return *g_router;
+}
 
 QString AppRouter::initialLocation(const QString& platformRoute) {
   if (platformRoute.isEmpty() || platformRoute == QLatin1String("/")) return QStringLiteral("/onboarding");

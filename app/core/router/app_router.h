@@ -125,7 +125,8 @@ class AppRouter : public QObject {
   bool started_ = false;
 };
 
-// The process's router (the view scope's).
+// The process's router: the one the view scope made (the latest router
+// alive).
 AppRouter& appRouter();
 
 // The platform's initial route and its extra value: "/" and none unless the

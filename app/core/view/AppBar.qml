@@ -19,24 +19,31 @@ Rectangle {
         objectName: "appBarBack"
         visible: bar.showBack
         anchors.left: parent.left
+        anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         Accessible.name: "返回"
         onClicked: bar.backClicked()
-        contentItem: Canvas {
-            implicitWidth: 24
-            implicitHeight: 24
-            onPaint: {
-                const ctx = getContext("2d")
-                ctx.reset()
-                ctx.strokeStyle = AppTheme.onSurface
-                ctx.lineWidth = 2
-                ctx.lineCap = "round"
-                ctx.lineJoin = "round"
-                ctx.beginPath()
-                ctx.moveTo(15, 5)
-                ctx.lineTo(8, 12)
-                ctx.lineTo(15, 19)
-                ctx.stroke()
+        width: 48
+        height: 48
+        padding: 0
+        contentItem: Item {
+            Canvas {
+                anchors.centerIn: parent
+                width: 24
+                height: 24
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    ctx.strokeStyle = AppTheme.onSurface
+                    ctx.lineWidth = 2
+                    ctx.lineCap = "round"
+                    ctx.lineJoin = "round"
+                    ctx.beginPath()
+                    ctx.moveTo(15, 5)
+                    ctx.lineTo(8, 12)
+                    ctx.lineTo(15, 19)
+                    ctx.stroke()
+                }
             }
         }
     }

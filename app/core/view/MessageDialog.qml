@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Kestrel
 
@@ -37,13 +36,13 @@ DialogBase {
             spacing: 12
             Repeater {
                 model: dialog.actions
-                Button {
+                AppButton {
                     required property int index
                     required property string modelData
                     objectName: "dialogAction" + index
                     Layout.fillWidth: true
                     text: modelData
-                    highlighted: index === dialog.actions.length - 1
+                    tonal: index !== dialog.actions.length - 1
                     onClicked: dialog.answer(index)
                 }
             }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kestrel
 
 // The one snack bar, at the bottom of the root view.

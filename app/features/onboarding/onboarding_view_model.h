@@ -17,7 +17,7 @@ class OnboardingViewModel : public QObject {
   QML_ELEMENT
   Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
   Q_PROPERTY(QString buttonText READ buttonText NOTIFY currentIndexChanged)
-  Q_PROPERTY(OnboardingPageModel* pages READ pages CONSTANT)
+  Q_PROPERTY(app::OnboardingPageModel* pages READ pages CONSTANT)
   Q_PROPERTY(int pageCount READ pageCount CONSTANT)
 
  public:

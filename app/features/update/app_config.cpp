@@ -8,7 +8,8 @@ namespace app {
 rt::Task<std::optional<AppConfigModel>> AppConfig::build() { co_return co_await fetch(); }
 
 rt::Task<std::optional<AppConfigModel>> AppConfig::fetch() {
-  const auto answer = co_await DioClient::instance().get(QStringLiteral("/api/app_config"));
+  auto request = DioClient::instance().get(QStringLiteral("/api/app_config"));
+  const auto answer = co_await std::move(request);
   if (answer.errorCode != 0 && answer.errorCode != 200) co_return std::nullopt;
   const auto object = payloadObject(answer.data);
   if (!object) co_return std::nullopt;

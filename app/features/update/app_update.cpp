@@ -18,7 +18,10 @@ QString AppUpdate::appVersion() {
 rt::Task<std::optional<AppUpdateInfo>> AppUpdate::checkNow() {
   auto self = this->self<AppUpdate>();
   nlohmann::json body{{"version", appVersion().toStdString()}};
-  const auto answer = co_await DioClient::instance().post(QStringLiteral("/api/update_version"), RequestBody(body));
+  // Arguments go into a named task: g++ 12 destroys temporaries of a
+  // co_await expression twice.
+  auto request = DioClient::instance().post(QStringLiteral("/api/update_version"), RequestBody(std::move(body)));
+  const auto answer = co_await std::move(request);
   if (answer.errorCode != 0 && answer.errorCode != 200) co_return std::nullopt;
   const auto object = payloadObject(answer.data);
   if (!object) co_return std::nullopt;

@@ -33,7 +33,8 @@ rt::Task<void> UpdateDialogViewModel::_openUrl(QString address) {
   }
   const auto launcher = scope.container().read(urlLauncherProvider);
   if (launcher->openExternal(url) || launcher->openDefault(url)) co_return;
-  const bool shown = co_await launcher->openInApp(address);
+  auto inApp = launcher->openInApp(address);
+  const bool shown = co_await std::move(inApp);
   if (shown) co_return;
   launcher->copyToClipboard(address);
   if (guard) ViewScope::current().snackBars().show(QStringLiteral("无法打开浏览器，已复制下载链接"), kNoticeDuration);

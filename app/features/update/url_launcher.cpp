@@ -18,7 +18,8 @@ rt::Task<bool> UrlLauncher::openInApp(QString url) {
   QVariantMap page;
   page.insert(QStringLiteral("title"), QString());
   page.insert(QStringLiteral("url"), url);
-  co_return co_await appRouter().pushAsync(QStringLiteral("/webview"), page);
+  auto push = appRouter().pushAsync(QStringLiteral("/webview"), std::move(page));
+  co_return co_await std::move(push);
 }
 
 void UrlLauncher::copyToClipboard(const QString& text) {

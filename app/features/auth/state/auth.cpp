@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/core/network/dio_client.h"
+#include "app/core/network/unauthorized_hook.h"
 #include "app/features/auth/state/answer_fields.h"
 #include "app/features/auth/state/auth_keys.h"
 #include "app/features/auth/state/best_vip.h"
@@ -32,6 +33,9 @@ AuthState Auth::build() {
   if (auto error = accountPatternError()) qCritical().noquote() << "account check cannot run:" << *error;
   // The stored user arrives after the first state, never inside build().
   std::weak_ptr<rt::NotifierBase> weak = weak_from_this();
+  onForcedSignOut = [weak] {
+    if (auto self = weak.lock()) std::static_pointer_cast<Auth>(self)->resetAfterForcedSignOut();
+  };
   QTimer::singleShot(0, [weak] {
     if (auto self = weak.lock()) rt::fireAndForget(std::static_pointer_cast<Auth>(self)->hydrateFromLocal());
   });

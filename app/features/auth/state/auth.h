@@ -42,8 +42,9 @@ class Auth : public rt::Notifier<AuthState> {
   rt::Task<void> hydrateFromLocal();
 
   // The API client signed the user out after a 401 answer (it clears the
-  // stored keys itself): back to the signed-out state, and answers of
-  // requests made before are dropped.
+  // stored keys itself, then calls this through onForcedSignOut, which the
+  // latest built holder installs): back to the signed-out state, and
+  // answers of requests made before are dropped.
   void resetAfterForcedSignOut();
 
   // Bumped by every log-in, log-out, deletion and forced sign-out: a

@@ -99,7 +99,8 @@ Canvas {
             break
         case "globe":
             circle(12, 12, 9.5); ctx.stroke()
-            ctx.beginPath(); ctx.ellipse(8, 2.5, 8, 19); ctx.stroke()
+            ctx.beginPath(); ctx.moveTo(12, 2.5); ctx.bezierCurveTo(6.5, 7, 6.5, 17, 12, 21.5)
+            ctx.bezierCurveTo(17.5, 17, 17.5, 7, 12, 2.5); ctx.stroke()
             line([2.5, 12, 21.5, 12]); ctx.stroke()
             line([4, 7, 20, 7]); ctx.stroke()
             line([4, 17, 20, 17]); ctx.stroke()

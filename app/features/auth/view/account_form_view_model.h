@@ -20,7 +20,9 @@ class Auth;
 // What the account forms share: the kind tabs (phone first), the account,
 // password and code texts the page owns, their error texts (set by
 // validation, cleared by a kind or method change) and, for the pages that
-// watch the sign-in state, its busy flag and guest error.
+// watch the sign-in state, its busy flag and guest error. Subclasses name it
+// as app::AccountFormViewModel: Qt 6.4's type registrar drops an unqualified
+// base, and QML tools would not see these properties.
 class AccountFormViewModel : public QObject, public CodeSender {
   Q_OBJECT
   QML_ANONYMOUS

@@ -8,7 +8,7 @@ namespace app {
 
 // The password-reset page: a code and a new password; its own busy flag
 // (it does not follow the sign-in state). `password` holds the new one.
-class ForgotPasswordViewModel : public AccountFormViewModel {
+class ForgotPasswordViewModel : public app::AccountFormViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)

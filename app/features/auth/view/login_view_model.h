@@ -9,7 +9,7 @@ namespace app {
 
 // The log-in page: kind tabs, a password or a one-time code, the guest
 // button, and the way to "/home" once the sign-in state says so.
-class LoginViewModel : public AccountFormViewModel {
+class LoginViewModel : public app::AccountFormViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(int method READ method NOTIFY methodChanged)

@@ -8,7 +8,7 @@
 namespace app {
 
 // The registration page: creates the account, then signs in with it.
-class RegisterViewModel : public AccountFormViewModel {
+class RegisterViewModel : public app::AccountFormViewModel {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY authStateChanged)

@@ -10,7 +10,8 @@
 namespace app {
 
 rt::Task<BulletinList> fetchServerBulletins(rt::Ref&) {
-  const auto answer = co_await DioClient::instance().get(QStringLiteral("/api/bulletin_list"));
+  auto request = DioClient::instance().get(QStringLiteral("/api/bulletin_list"));
+  const auto answer = co_await std::move(request);
   BulletinList out;
   if (answer.errorCode != 0 && answer.errorCode != 200) co_return out;
   const auto list = payloadList(answer.data);

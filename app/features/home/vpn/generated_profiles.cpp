@@ -20,7 +20,7 @@ std::optional<proxy_core::ProfileEntity> activeProfile(rt::ProviderContainer* c)
 
 }  // namespace
 
-rt::Task<bool> addGeneratedProfile(rt::ProviderContainer* c, QString config, QString appName) {
+rt::Task<GeneratedProfileAdd> addGeneratedProfile(rt::ProviderContainer* c, QString config, QString appName) {
   // The adder is disposed when nobody listens; hold it for this add.
   rt::Subscription holdAdder = c->listen(proxy_core::addProfileProvider, [](const auto*, const auto&) {});
   rt::Subscription holdActive = c->listen(proxy_core::activeProfileProvider, [](const auto*, const auto&) {});
@@ -29,21 +29,29 @@ rt::Task<bool> addGeneratedProfile(rt::ProviderContainer* c, QString config, QSt
   if (previous) previousId = previous->id();
   const bool previousGenerated = previous && !previous->isRemote() && previous->name() == appName;
 
-  auto outcome = co_await c->notifier(proxy_core::addProfileProvider)->add(config, appName);
-  if (outcome.kind == proxy_core::AddProfileOutcome::Kind::busy && co_await waitForProfileAddIdle(c, kAddWait))
-    outcome = co_await c->notifier(proxy_core::addProfileProvider)->add(config, appName);
-  if (!outcome.added()) co_return false;
-
-  const auto activeId = co_await waitForActiveProfileChange(c, previousId, kActivationWait);
-  if (activeId && previousGenerated && *activeId != *previousId) {
-    try {
-      auto repository = co_await c->future(proxy_core::profileRepositoryProvider);
-      if (repository) co_await repository->deleteById(*previousId)();
-    } catch (...) {
-      // The old profile stays; the connection does not depend on it.
-    }
+  auto adder = c->notifier(proxy_core::addProfileProvider);
+  auto outcome = co_await adder->add(config, appName);
+  if (outcome.kind == proxy_core::AddProfileOutcome::Kind::busy && co_await waitForProfileAddIdle(c, kAddWait)) {
+    adder = c->notifier(proxy_core::addProfileProvider);
+    outcome = co_await adder->add(config, appName);
   }
-  co_return true;
+  GeneratedProfileAdd result;
+  if (!outcome.added()) co_return result;
+  result.added = true;
+  const auto activeId = co_await waitForActiveProfileChange(c, previousId, kActivationWait);
+  if (activeId && previousGenerated && *activeId != *previousId) result.replacedId = previousId;
+  co_return result;
+}
+
+rt::Task<void> deleteReplacedProfile(rt::ProviderContainer* c, QString id) {
+  try {
+    auto repository = co_await c->future(proxy_core::profileRepositoryProvider);
+    if (!repository) co_return;
+    const auto remove = repository->deleteById(id);
+    co_await remove();
+  } catch (...) {
+    // The old profile stays; the connection does not depend on it.
+  }
 }
 
 }  // namespace app

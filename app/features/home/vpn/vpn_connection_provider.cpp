@@ -3,7 +3,7 @@
 #include <QDebug>
 
 #include "app/core/network/dio_client_provider.h"
-#include "app/features/home/vpn/connect_prompts.h"
+#include "app/features/home/dialogs/connect_prompts.h"
 #include "app/features/home/vpn/connect_settings.h"
 #include "app/features/home/vpn/connection_waits.h"
 #include "app/features/home/vpn/engine_config_builder.h"
@@ -107,7 +107,8 @@ rt::Task<void> VpnConnectionProvider::runStop(Self self) {
   self->beginWork();
   vpnState(c)->setDisconnecting();
   co_await rt::sleepFor(c->clock(), kStopDelay);
-  co_await c->notifier(proxy_core::connectionNotifierProvider)->abortConnection();
+  auto core = c->notifier(proxy_core::connectionNotifierProvider);
+  co_await core->abortConnection();
   vpnState(c)->markDisconnected();
   self->pendingStop_.reset();
   self->endWork();
@@ -167,7 +168,8 @@ rt::Task<void> VpnConnectionProvider::connectFlow(Self self) {
     ~Done() { self->endWork(); }
   } done{self};
 
-  co_await c->notifier(proxy_core::connectionNotifierProvider)->abortConnection();
+  auto core = c->notifier(proxy_core::connectionNotifierProvider);
+  co_await core->abortConnection();
   if (self->stale(generation)) co_return;
   vpnState(c)->setConnecting();
   const auto region = co_await awaitSelectedRegion(c);
@@ -195,20 +197,22 @@ rt::Task<void> VpnConnectionProvider::startFlow(Self self, std::uint64_t generat
     auto* api = c->read(dioClientProvider);
     ApiResponse<> answer;
     if ((region && region->isAutoSelected) || isoCode.trimmed().isEmpty()) {
-      answer = co_await api->get(QString::fromUtf8("/api/auto_node_list"));
+      const QString path = QString::fromUtf8("/api/auto_node_list");
+      answer = co_await api->get(path);
     } else {
       const bool free = region && region->uid.startsWith(QString::fromUtf8("free_"));
       nlohmann::json body = nlohmann::json::object();
       body["iso_code"] = isoCode.toStdString();
-      answer = co_await api->post(free ? QString::fromUtf8("/api/node_list_free") : QString::fromUtf8("/api/node_list"),
-                                  body);
+      const QString path = free ? QString::fromUtf8("/api/node_list_free") : QString::fromUtf8("/api/node_list");
+      answer = co_await api->post(path, body);
     }
     if (self->stale(generation)) co_return;
 
     if (!succeeded(answer.errorCode)) {
       const QString message = answer.msg.isEmpty() ? QString::fromUtf8("请稍后重试") : answer.msg;
       if (answer.errorCode >= 40041 && answer.errorCode <= 40045) {
-        co_await prompts(c)->vipRecharge(message);
+        auto shown = prompts(c);
+        co_await shown->vipRecharge(message);
         if (self->stale(generation)) co_return;
       } else {
         prompts(c)->snack(message);
@@ -218,12 +222,16 @@ rt::Task<void> VpnConnectionProvider::startFlow(Self self, std::uint64_t generat
     }
 
     if (answer.alert && !answer.alert->trimmed().isEmpty()) {
-      const auto choice = co_await prompts(c)->warning(*answer.alert);
+      auto shown = prompts(c);
+      const QString alert = *answer.alert;
+      const auto choice = co_await shown->warning(alert);
       if (self->stale(generation)) co_return;
       if (choice == ConnectPrompts::WarningChoice::switchToAuto) {
-        co_await c->read(selectAutoRegionProvider)();
+        const auto selectAuto = c->read(selectAutoRegionProvider);
+        co_await selectAuto();
         if (self->stale(generation)) co_return;
-        co_await startFlow(self, generation, QString());
+        const QString automatic;
+        co_await startFlow(self, generation, automatic);
         co_return;
       }
       if (choice == ConnectPrompts::WarningChoice::dismissed) {
@@ -232,7 +240,9 @@ rt::Task<void> VpnConnectionProvider::startFlow(Self self, std::uint64_t generat
       }
     }
 
-    co_await registerAndConnect(self, generation, answer.data ? decodedIfText(*answer.data) : nlohmann::json());
+    nlohmann::json data;
+    if (answer.data) data = decodedIfText(*answer.data);
+    co_await registerAndConnect(self, generation, data);
   } catch (...) {
     if (self->stale(generation)) co_return;
     qDebug().noquote() << QString::fromUtf8("error:") + rt::describeError(std::current_exception());
@@ -260,7 +270,8 @@ rt::Task<void> VpnConnectionProvider::registerAndConnect(Self self, std::uint64_
   for (const auto& node : nodes) {
     nlohmann::json body = nlohmann::json::object();
     body["id"] = node.connectId;
-    const auto answer = co_await api->post(QString::fromUtf8("/api/start_connect"), body);
+    const QString path = QString::fromUtf8("/api/start_connect");
+    const auto answer = co_await api->post(path, body);
     if (self->stale(generation)) co_return;
     if (!succeeded(answer.errorCode)) {
       sessions.clear();
@@ -277,19 +288,23 @@ rt::Task<void> VpnConnectionProvider::registerAndConnect(Self self, std::uint64_
   }
 
   const auto settings = ConnectSettings::fromSettings();
-  const QString secret = co_await localControlSecret(c->read(proxy_core::credentialStoreProvider));
+  const auto credentials = c->read(proxy_core::credentialStoreProvider);
+  const QString secret = co_await localControlSecret(credentials);
   if (self->stale(generation)) co_return;
   // Holds node credentials and the control secret: never logged.
   const auto config = buildEngineConfig(sessions, settings, secret);
 
-  co_await writeConnectOptions(c, c->read(vpnStateProvider).mode, settings, api->baseUrl());
+  const VpnMode mode = c->read(vpnStateProvider).mode;
+  const QString baseUrl = api->baseUrl();
+  co_await writeConnectOptions(c, mode, settings, baseUrl);
   if (self->stale(generation)) co_return;
   self->listenToActiveOutbound();
 
   const QString appName = c->read(proxy_core::appInfoProvider).name;
-  const bool added = co_await addGeneratedProfile(c, QString::fromStdString(config.dump()), appName);
+  const QString configText = QString::fromStdString(config.dump());
+  const auto add = co_await addGeneratedProfile(c, configText, appName);
   if (self->stale(generation)) co_return;
-  if (!added) {
+  if (!add.added) {
     prompts(c)->error(QString::fromUtf8("协议无效或节点无效"));
     vpnState(c)->markDisconnected();
     co_return;
@@ -304,7 +319,10 @@ rt::Task<void> VpnConnectionProvider::registerAndConnect(Self self, std::uint64_
     prompts(c)->snack(QString::fromUtf8("网络错误"));
     co_return;
   }
-  co_await c->notifier(proxy_core::connectionNotifierProvider)->toggleConnection();
+  auto core = c->notifier(proxy_core::connectionNotifierProvider);
+  co_await core->toggleConnection();
+  // After connecting: the connection does not wait for the clean-up.
+  if (add.replacedId) co_await deleteReplacedProfile(c, *add.replacedId);
 }
 
 void VpnConnectionProvider::listenToActiveOutbound() {

@@ -29,7 +29,8 @@ rt::Task<void> selectAutoRegion(rt::ProviderContainer* c) {
   auto store = co_await c->future(proxy_core::sharedPreferencesProvider);
   store->setString(key(region_keys::kSelectedUid), QString::fromLatin1(Region::kAutoUid));
   store->setBool(key(region_keys::kSelectedIsAuto), true);
-  co_await persistRegion(c, Region::automatic());
+  const Region automatic = Region::automatic();
+  co_await persistRegion(c, automatic);
   c->notifier(selectedRegionUidProvider)->set(QString::fromLatin1(Region::kAutoUid));
 }
 

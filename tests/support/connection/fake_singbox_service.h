@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "proxy_core/singbox/service/singbox_service.h"
+#include "support/parked_calls.h"
 
 namespace testing_support {
 
@@ -12,6 +13,9 @@ class FakeSingboxService : public proxy_core::SingboxService {
  public:
   QStringList calls;
   QString setupResult, changeOptionsResult, startResult, stopResult, restartResult;
+  // Stops wait in `parked` until the test releases them.
+  bool hangStops = false;
+  ParkedCalls parked;
   rt::ValueStream<proxy_core::SingboxStatus> status = rt::ValueStream<proxy_core::SingboxStatus>::seeded({});
 
   rt::Task<void> init() override { co_return; }
@@ -37,6 +41,7 @@ class FakeSingboxService : public proxy_core::SingboxService {
   }
   static rt::Task<std::expected<void, QString>> run(FakeSingboxService* self, QString call, QString result) {
     self->calls << call;
+    if (call == QLatin1String("stop") && self->hangStops) co_await self->parked.park();
     if (result.isEmpty()) co_return std::expected<void, QString>();
     co_return std::expected<void, QString>(std::unexpect, result);
   }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/core/view/dialog_request.h"
 #include "runtime/clock.h"
 #include "runtime/provider/provider.h"
 #include "runtime/task.h"
@@ -27,7 +28,7 @@ class ConnectPrompts {
   virtual void snack(QString text, rt::Millis duration = rt::Millis(4000)) = 0;
 };
 
-// Prompts nobody sees: for containers without a view (tools, benchmarks).
+// Prompts nobody sees: containers without a view (tools, benchmarks).
 class SilentConnectPrompts : public ConnectPrompts {
  public:
   rt::Task<WarningChoice> warning(QString) override { co_return WarningChoice::continueConnecting; }
@@ -36,11 +37,11 @@ class SilentConnectPrompts : public ConnectPrompts {
   void snack(QString, rt::Millis) override {}
 };
 
-// The view layer replaces this with prompts over its dialog and snack-bar
-// hosts.
+std::shared_ptr<ConnectPrompts> makeConnectPrompts();
+
+// Over the root dialog and snack-bar hosts while a view scope exists,
+// silent otherwise; tests replace it.
 inline const rt::Provider<std::shared_ptr<ConnectPrompts>> connectPromptsProvider(
-    "connectPromptsProvider", [](rt::Ref&) -> std::shared_ptr<ConnectPrompts> {
-      return std::make_shared<SilentConnectPrompts>();
-    });
+    "connectPromptsProvider", [](rt::Ref&) { return makeConnectPrompts(); });
 
 }  // namespace app

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import Kestrel
+
+// "自动匹配最优线路": marked with a blue border and a check when chosen.
+ItemDelegate {
+    id: card
+    objectName: "autoMatchCard"
+    property bool selected: false
+    padding: 14
+    Accessible.name: "自动匹配最优线路"
+    Accessible.checkable: true
+    Accessible.checked: selected
+
+    background: Rectangle {
+        radius: 14
+        color: card.down ? "#F9FAFB" : "white"
+        border.width: card.selected ? 2 : 1
+        border.color: card.selected ? "#2563EB" : "#E5E7EB"
+    }
+    contentItem: Item {
+        implicitHeight: 44
+        Rectangle {
+            id: icon
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            radius: 12
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#3B82F6" }
+                GradientStop { position: 1; color: "#2563EB" }
+            }
+            LineIcon { anchors.centerIn: parent; name: "flash_auto"; color: "white"; size: 24 }
+        }
+        Column {
+            anchors.left: icon.right
+            anchors.leftMargin: 12
+            anchors.right: check.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            Label {
+                text: "自动匹配最优线路"
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+                color: "#111827"
+            }
+            Label {
+                text: "系统将智能选择最佳节点"
+                font.pixelSize: 12
+                color: "#6B7280"
+            }
+        }
+        Rectangle {
+            id: check
+            objectName: "autoMatchCheck"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: card.selected
+            width: 24
+            height: 24
+            radius: 12
+            color: "#2563EB"
+            LineIcon { anchors.centerIn: parent; name: "check"; color: "white"; size: 16 }
+        }
+    }
+}

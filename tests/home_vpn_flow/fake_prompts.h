@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "app/features/home/dialogs/connect_prompts.h"
+#include "app/features/home/vpn/shared_completion.h"
+
+namespace testing_support {
+
+// Records what the flow shows; the warning answers `warningAnswer`, or is
+// held open until release() when `holdWarnings` is set.
+class FakePrompts : public app::ConnectPrompts {
+ public:
+  QStringList events;
+  WarningChoice warningAnswer = WarningChoice::continueConnecting;
+  bool holdWarnings = false;
+
+  rt::Task<WarningChoice> warning(QString alert) override {
+    events << QStringLiteral("warning: ") + alert;
+    if (!holdWarnings) co_return warningAnswer;
+    auto gate = std::make_shared<app::SharedCompletion>();
+    gates_.push_back(gate);
+    co_await gate->wait();
+    co_return heldAnswer_;
+  }
+  rt::Task<void> vipRecharge(QString message) override {
+    events << QStringLiteral("vip: ") + message;
+    co_return;
+  }
+  void error(QString message) override { events << QStringLiteral("error: ") + message; }
+  void snack(QString text, rt::Millis duration) override {
+    events << QStringLiteral("snack: %1 (%2 ms)").arg(text).arg(duration.count());
+  }
+
+  std::size_t heldWarnings() const { return gates_.size(); }
+  void release(WarningChoice answer) {
+    heldAnswer_ = answer;
+    auto gates = std::move(gates_);
+    for (auto& g : gates) g->finish();
+  }
+
+ private:
+  WarningChoice heldAnswer_ = WarningChoice::continueConnecting;
+  std::vector<std::shared_ptr<app::SharedCompletion>> gates_;
+};
+
+}  // namespace testing_support
