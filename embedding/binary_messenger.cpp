@@ -69,7 +69,7 @@ void BinaryMessenger::deliver(const QString& channel, const QByteArray& message,
     return;
   }
   // Holding the handler keeps it alive even if it replaces itself.
-  const std::shared_ptr<MessageHandler> handler = it.value();
+  const std::shared_ptr<MessageHandler> handler = it.value();  // NOLINT(performance-unnecessary-copy-initialization)
   (*handler)(message, std::move(reply));
 }
 

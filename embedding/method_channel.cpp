@@ -61,7 +61,7 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const {
     return;
   }
   messenger_->setMessageHandler(
-      name_, [handler = std::move(handler)](const QByteArray& message, BinaryMessenger::BinaryReply reply) {
+      name_, [handler = std::move(handler)](const QByteArray& message, const BinaryMessenger::BinaryReply& reply) {
         auto call = StandardMethodCodec::decodeMethodCall(message);
         if (!call) {
           reply(StandardMethodCodec::encodeResult(

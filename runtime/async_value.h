@@ -30,7 +30,7 @@ class AsyncValue {
     v.value_ = std::move(value);
     return v;
   }
-  static AsyncValue error(std::exception_ptr error, std::optional<T> previous = std::nullopt) {
+  static AsyncValue error(const std::exception_ptr& error, std::optional<T> previous = std::nullopt) {
     AsyncValue v;
     v.kind_ = Kind::Error;
     v.error_ = error;

@@ -18,6 +18,6 @@ class Error : public std::runtime_error {
 };
 
 // The text of any exception: what() for standard ones, "unknown error" else.
-QString describeError(std::exception_ptr error);
+QString describeError(const std::exception_ptr& error);
 
 }  // namespace rt

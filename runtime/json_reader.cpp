@@ -40,7 +40,7 @@ bool nestsDeeperThan(std::string_view text, int limit) {
 QString excerpt(std::string_view text, qsizetype max) {
   // A character takes at most four bytes, so this many bytes give `max` of them.
   const std::size_t bytes = std::min<std::size_t>(text.size(), static_cast<std::size_t>(max) * 4);
-  const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes));
+  QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes));
   if (bytes == text.size() && all.size() <= max) return all;
   qsizetype cut = std::min(max, all.size());
   // Never split a surrogate pair.

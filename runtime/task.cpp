@@ -12,7 +12,7 @@ UncaughtErrorHook g_hook;
 
 void setUncaughtErrorHook(UncaughtErrorHook hook) { g_hook = std::move(hook); }
 
-void reportUncaughtError(std::exception_ptr error, const QString& stackTrace) {
+void reportUncaughtError(const std::exception_ptr& error, const QString& stackTrace) {
   if (g_hook && g_hook(error, stackTrace)) return;
   qWarning().noquote() << "uncaught error:" << describeError(error);
 }

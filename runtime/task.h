@@ -7,8 +7,9 @@
 #include <functional>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
-#include <type_traits>
 #include <optional>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace rt {
@@ -24,7 +25,7 @@ using Deferred = std::function<Task<std::expected<T, F>>()>;
 // hook answers whether it handled the error.
 using UncaughtErrorHook = std::function<bool(std::exception_ptr, const QString& stackTrace)>;
 void setUncaughtErrorHook(UncaughtErrorHook hook);
-void reportUncaughtError(std::exception_ptr error, const QString& stackTrace = {});
+void reportUncaughtError(const std::exception_ptr& error, const QString& stackTrace = {});
 
 namespace detail {
 Task<void> detachImpl(Task<void> task);
@@ -72,6 +73,7 @@ auto runOnWorker(Fn fn) -> Task<std::invoke_result_t<Fn>> {
     auto future = QtConcurrent::run(std::move(job));
     Result r = co_await future;
     if (r.second) std::rethrow_exception(r.second);
+    if (!r.first) throw std::logic_error("a worker call ended without a result");
     co_return std::move(*r.first);
   }
 }

@@ -51,9 +51,9 @@ class ValueStream {
   std::size_t listenerCount() const { return s_->listeners.size(); }
 
   // Called when the listener count goes from 0 to 1 and from 1 to 0.
-  void setHooks(std::function<void()> onFirstListener, std::function<void()> onLastListener) {
-    s_->onFirst = std::move(onFirstListener);
-    s_->onLast = std::move(onLastListener);
+  void setHooks(const std::function<void()>& onFirstListener, const std::function<void()>& onLastListener) {
+    s_->onFirst = onFirstListener;
+    s_->onLast = onLastListener;
   }
 
   [[nodiscard]] Subscription listen(ValueFn onValue, ErrorFn onError = {}, DoneFn onDone = {}) {
@@ -70,10 +70,11 @@ class ValueStream {
     // the listener has then seen everything up to the latest event.
     if (auto it = s_->listeners.find(id); it != s_->listeners.end()) {
       it->second.seen = s_->latestSeq;
-      if (s_->latest) {
-        auto latest = *s_->latest;
+      if (const auto& latest = s_->latest) {
+        // Copies: the listener may add to the stream while it runs.
+        auto event = *latest;
         auto l = it->second;
-        deliver(l, latest);
+        deliver(l, event);
       }
     }
     // The handle keeps the stream alive: a provider keeps only the

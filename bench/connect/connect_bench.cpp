@@ -26,6 +26,7 @@
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "runtime/settings.h"
 #include "support/event_loop.h"
+#include "support/guest_api_client.h"
 #include "support/local_http_server.h"
 #include "support/stand_in_api_server.h"
 
@@ -82,16 +83,8 @@ int main(int argc, char** argv) {
   rt::Settings::instance().load(server.settingsPath());
 
   app::DioClient client;
-  const QString secret = rt::Settings::instance().text("api_secret");
-  client.setPreferences(proxy_core::SharedPreferences::inMemory());
-  client.setCredentialStore(proxy_core::makeInMemoryCredentialStore());
-  client.setup(app::CryptoUtil(secret, secret), {{"app_key", rt::Settings::instance().text("app_key")},
-                                                 {"platform", "macos"},
-                                                 {"device_id", "qz_bench_1"},
-                                                 {"device_name", "bench"},
-                                                 {"ad_channel", "guanwang"}});
-  const auto guest = testing_support::await(client.get("/api/yk_login"));
-  testing_support::await(client.authToken().save(QString::fromStdString(guest.data->value("token", std::string()))));
+  if (const QString e = testing_support::signInAsGuest(client, "qz_bench_1"); !e.isEmpty())
+    return std::fprintf(stderr, "%s\n", qPrintable(e)), 1;
 
   rt::ProviderContainer c({
       proxy_core::environmentProvider.overrideWithValue(proxy_core::Environment::prod),

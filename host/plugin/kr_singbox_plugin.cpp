@@ -6,7 +6,7 @@
 void KrSingboxPlugin::registerWithRegistrar(embedding::PluginRegistrar* registrar) {
   embedding::MethodChannel channel(registrar->messenger(), QString::fromLatin1(kChannelName));
   auto plugin = std::make_shared<const KrSingboxPlugin>();
-  channel.setMethodCallHandler([plugin](const embedding::MethodCall& call, embedding::MethodChannel::Result result) {
+  channel.setMethodCallHandler([plugin](const embedding::MethodCall& call, const embedding::MethodChannel::Result& result) {
     plugin->handleMethodCall(call, result);
   });
 }

@@ -31,6 +31,10 @@ void ElementBase::ensureFresh() {
   if (!built_ || dirty_) rebuild();
 }
 
+void ElementBase::throwNoState() const {
+  throw Error(QStringLiteral("provider %1 has no state").arg(QString::fromUtf8(provider_.name())));
+}
+
 void ElementBase::throwCycle() const {
   QStringList names;
   auto it = std::find(g_building.begin(), g_building.end(), this);

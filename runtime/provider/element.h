@@ -83,6 +83,12 @@ class ElementBase {
   void rebuild();
   void resumeWaiters();
   [[noreturn]] void throwCycle() const;
+
+ protected:
+  // A build that set neither a state nor an error.
+  [[noreturn]] void throwNoState() const;
+
+ private:
   void runDisposeCallbacks();
   void usageChanged(std::size_t before);
   std::size_t usage() const { return listenerCount_ + dependents_.size(); }
@@ -119,6 +125,7 @@ class Element : public ElementBase {
   const S& readState() {
     ensureFresh();
     if (error_) std::rethrow_exception(error_);
+    if (!state_) throwNoState();
     return *state_;
   }
   const std::optional<S>& peekState() const { return state_; }
@@ -141,7 +148,7 @@ class Element : public ElementBase {
   // A build that threw: reading rethrows, dependents rebuild.
   void setBuildError(std::exception_ptr e) {
     stateProduced();
-    error_ = e;
+    error_ = std::move(e);
     notifyDependents();
     stateSettled();
   }
@@ -161,6 +168,7 @@ class Element : public ElementBase {
   void notify(const S* previous) {
     notifyDependents();
     std::vector<std::uint64_t> ids;
+    ids.reserve(listeners_.size());
     for (auto& [id, _] : listeners_) ids.push_back(id);
     std::weak_ptr<void> alive = aliveToken();
     for (auto id : ids) {

@@ -32,6 +32,14 @@ class ValueElement : public Element<T> {
   Builder builder_;
 };
 
+// The value an asynchronous element holds now (kept while it loads again).
+template <class T>
+std::optional<T> previousValue(const Element<AsyncValue<T>>& el) {
+  const auto& state = el.peekState();
+  if (state && state->valueOrNull()) return *state->valueOrNull();
+  return std::nullopt;
+}
+
 // Runs a build task and settles the element with its outcome, unless the
 // element was rebuilt or disposed meanwhile. `keep` holds what the task's
 // frame refers to (the ref, the notifier).
@@ -47,16 +55,13 @@ Task<void> settle(Element<AsyncValue<T>>* el, std::weak_ptr<void> alive, std::ui
   }
   (void)keep;
   if (alive.expired() || el->generation() != generation) co_return;
-  std::optional<T> previous;
-  if (el->peekState() && el->peekState()->valueOrNull()) previous = *el->peekState()->valueOrNull();
-  el->setState(error ? AsyncValue<T>::error(error, std::move(previous)) : AsyncValue<T>::data(std::move(*value)));
+  if (error || !value) {
+    el->setState(AsyncValue<T>::error(error, previousValue(*el)));
+    co_return;
+  }
+  el->setState(AsyncValue<T>::data(std::move(*value)));
 }
 
-template <class T>
-std::optional<T> previousValue(const Element<AsyncValue<T>>& el) {
-  if (el.peekState() && el.peekState()->valueOrNull()) return *el.peekState()->valueOrNull();
-  return std::nullopt;
-}
 
 template <class T>
 class FutureElement : public Element<AsyncValue<T>> {

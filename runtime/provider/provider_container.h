@@ -38,7 +38,7 @@ class ProviderContainer {
     auto& el = element(provider);
     el.ensureFresh();
     auto sub = el.addListener(fn);
-    if (fireImmediately && el.peekState()) fn(nullptr, *el.peekState());
+    if (const auto& state = el.peekState(); fireImmediately && state) fn(nullptr, *state);
     return sub;
   }
 

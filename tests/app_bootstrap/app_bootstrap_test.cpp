@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/core/app_info/app_info_state.h"
+#include "app/core/bootstrap/umeng_analytics.h"
 #include "app/core/network/unauthorized_hook.h"
+#include "embedding/method_channel.h"
 #include "boot_harness.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "proxy_core/features/profile/data/profile_repository_provider.h"
@@ -120,6 +122,21 @@ TEST_F(AppStartUp, TheUnauthorisedHookAbortsTheConnectionAndIgnoresItsErrors) {
   h.engine->stopResult = "engine refused";
   EXPECT_NO_THROW(testing_support::await(app::onUnauthorized()));
   EXPECT_TRUE(h.engine->calls.contains("stop"));
+}
+
+TEST_F(AppStartUp, StartsTheAnalyticsWithTheChannelAndGoesOnWhenTheyFail) {
+  QStringList calls;
+  const embedding::MethodChannel analytics(embedding::defaultMessenger(), app::UmengAnalytics::kChannel);
+  analytics.setMethodCallHandler([&](const embedding::MethodCall& call, embedding::MethodChannel::Result result) {
+    calls << call.method + " " + call.arguments.toVariant().toStringList().join(',');
+    result(embedding::MethodResult::error("unavailable"));
+  });
+  BootHarness h;
+  h.start();
+  testing_support::processUntil([&] { return calls.size() == 2; });
+  analytics.setMethodCallHandler({});
+  EXPECT_EQ(h.main->stage(), app::AppMain::Stage::running);
+  EXPECT_EQ(calls, (QStringList{"initCommon 0123456789abcdef01234567,,guanwang", "setPageCollectionModeManual "}));
 }
 
 TEST_F(AppStartUp, AFailingStepEndsWithItsNameAndStatusOne) {

@@ -61,7 +61,9 @@ class RecordingRootView final : public app::RootViewHost {
 struct BootHarness {
   BootHarness() {
     testDir() = dir.path();
-    rt::Settings::instance().setValues({{"api_secret", "abcdefgh12345678"}, {"app_key", "AbCdEfGh12345678"}});
+    rt::Settings::instance().setValues({{"api_secret", "abcdefgh12345678"},
+                                        {"app_key", "AbCdEfGh12345678"},
+                                        {"analytics_app_key", "0123456789abcdef01234567"}});
   }
   ~BootHarness() {
     main.reset();

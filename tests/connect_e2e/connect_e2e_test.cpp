@@ -34,6 +34,7 @@
 #include "runtime/error_text.h"
 #include "runtime/settings.h"
 #include "support/event_loop.h"
+#include "support/guest_api_client.h"
 #include "support/local_http_server.h"
 #include "support/stand_in_api_server.h"
 
@@ -110,19 +111,8 @@ TEST(ConnectEndToEndTest, ShadowsocksAndTrojanRegionsCarryAPage) {
   });
 
   app::DioClient client;
-  const QString secret = rt::Settings::instance().text(QStringLiteral("api_secret"));
-  client.setPreferences(proxy_core::SharedPreferences::inMemory());
-  client.setCredentialStore(proxy_core::makeInMemoryCredentialStore());
-  client.setup(app::CryptoUtil(secret, secret),
-               {{QStringLiteral("app_key"), rt::Settings::instance().text(QStringLiteral("app_key"))},
-                {QStringLiteral("platform"), QStringLiteral("macos")},
-                {QStringLiteral("device_id"), QStringLiteral("qz_e2e_1")},
-                {QStringLiteral("device_name"), QStringLiteral("测试的 Mac")},
-                {QStringLiteral("ad_channel"), QStringLiteral("guanwang")}});
-  const auto guest = testing_support::await(client.get(QStringLiteral("/api/yk_login")));
-  ASSERT_EQ(guest.errorCode, 0) << guest.toString().toStdString();
-  ASSERT_TRUE(testing_support::await(
-      client.authToken().save(QString::fromStdString(guest.data->value("token", std::string())))));
+  const QString signInError = testing_support::signInAsGuest(client, QStringLiteral("qz_e2e_1"));
+  ASSERT_TRUE(signInError.isEmpty()) << signInError.toStdString();
 
   auto prompts = std::make_shared<app::SilentConnectPrompts>();
   rt::ProviderContainer c({

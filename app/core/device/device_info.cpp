@@ -98,7 +98,7 @@ QString DeviceInfo::_generateDeviceName() const {
 QString DeviceInfo::_fallbackDeviceName() const {
   if (deviceName_ && !deviceName_->isEmpty()) return *deviceName_;
   try {
-    const QString host = platform_->localHostName();
+    QString host = platform_->localHostName();
     if (!host.isEmpty()) return host;
   } catch (...) {
   }

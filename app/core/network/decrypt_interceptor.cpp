@@ -63,7 +63,9 @@ void DecryptInterceptor::decrypt(HttpAnswer& answer) const {
   }
 
   try {
-    const QString plain = client_.crypto()->decrypt(QString::fromStdString(data->get<std::string>()));
+    const auto& crypto = client_.crypto();
+    if (!crypto) throw rt::Error(QStringLiteral("the client has no decryption key"));
+    const QString plain = crypto->decrypt(QString::fromStdString(data->get<std::string>()));
     const std::string text = plain.toStdString();
     if (rt::json_reader::nestsDeeperThan(text)) {
       line(QStringLiteral("解密或数据处理过程中出错：") + QString::fromLatin1(kAnswerTooDeep));

@@ -66,7 +66,7 @@ HttpClient::~HttpClient() = default;
 
 RequestOptions HttpClient::newRequest(QString method, QString path, RequestBody body) const {
   RequestOptions o;
-  o.method = method.toUpper();
+  o.method = std::move(method).toUpper();
   o.baseUrl = options_.baseUrl;
   o.path = std::move(path);
   o.headers = options_.headers;

@@ -130,16 +130,17 @@ rt::Task<QiniuPutResult> QiniuUploadClient::multipartUpload(QString filePath, qi
 
   std::vector<rt::Task<void>> workers;
   const int count = std::min(std::max(options.maxConcurrentParts, 1), run->total);
+  workers.reserve(count);
   for (int i = 0; i < count; ++i) workers.push_back(partWorker(run));
   for (auto& w : workers) co_await std::move(w);
 
-  if (run->failure) {
+  if (const auto& failure = run->failure) {
     // Best effort: the service forgets the unfinished upload.
     try {
       co_await call("DELETE", run->url, token, QByteArray(), "application/json");
     } catch (...) {
     }
-    throw rt::Error(*run->failure);
+    throw rt::Error(*failure);
   }
 
   nlohmann::json parts = nlohmann::json::array();

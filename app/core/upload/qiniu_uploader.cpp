@@ -54,7 +54,7 @@ rt::Task<std::optional<QString>> QiniuUploader::uploadFile(QiniuRuntimeConfig co
   QiniuPutOptions options;
   options.key = key;
   options.forceDirect = false;
-  options.partSize = 4 * 1024 * 1024;
+  options.partSize = qint64{4} * 1024 * 1024;
   options.maxConcurrentParts = 5;
 
   std::optional<QString> failure;

@@ -20,7 +20,7 @@ QString writable(QStandardPaths::StandardLocation location, const char* what) {
 Directories AppDirectories::build() {
   const QString support = writable(QStandardPaths::AppDataLocation, "application support");
   const QString temp = writable(QStandardPaths::TempLocation, "temporary");
-  const Directories dirs{support, temp, support};
+  Directories dirs{support, temp, support};
   Logger::named(QStringLiteral("AppDirectories")).debug(QStringLiteral("dirs: ") + dirs.toString());
   ensurePrivateDirectory(dirs.baseDir);
   ensurePrivateDirectory(dirs.workingDir);
@@ -31,7 +31,7 @@ QString AppDirectories::getDatabaseDirectory() {
 #ifdef Q_OS_MACOS
   return QDir::homePath() + QStringLiteral("/Library");
 #else
-  const QString dir = writable(QStandardPaths::AppDataLocation, "application support");
+  QString dir = writable(QStandardPaths::AppDataLocation, "application support");
   ensurePrivateDirectory(dir);
   return dir;
 #endif

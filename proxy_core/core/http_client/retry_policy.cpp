@@ -16,8 +16,10 @@ bool RetryPolicy::shouldRetry(const HttpError& error) const {
     case HttpError::Kind::cancelled:
     case HttpError::Kind::format:
       return false;
-    case HttpError::Kind::badResponse:
-      return !error.statusCode() || *error.statusCode() <= 0 || isRetryableStatus(*error.statusCode());
+    case HttpError::Kind::badResponse: {
+      const auto status = error.statusCode();
+      return !status || *status <= 0 || isRetryableStatus(*status);
+    }
     default:
       return true;
   }

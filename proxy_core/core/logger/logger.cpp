@@ -20,7 +20,8 @@ Logger& Logger::preferences() {
   return l;
 }
 
-void Logger::error(const QString& message, std::exception_ptr error, const std::optional<QString>& stackTrace) const {
+void Logger::error(const QString& message, const std::exception_ptr& error,
+                   const std::optional<QString>& stackTrace) const {
   log(LogLevel::Error, message, error ? std::optional<QString>(rt::describeError(error)) : std::nullopt, stackTrace);
 }
 

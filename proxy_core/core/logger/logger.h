@@ -34,7 +34,8 @@ class Logger {
     log(LogLevel::Error, message, error, stackTrace);
   }
   // Convenience: the error's text from an exception.
-  void error(const QString& message, std::exception_ptr error, const std::optional<QString>& stackTrace = std::nullopt) const;
+  void error(const QString& message, const std::exception_ptr& error,
+             const std::optional<QString>& stackTrace = std::nullopt) const;
 
   void log(LogLevel level, const QString& message, const std::optional<QString>& error = std::nullopt,
            const std::optional<QString>& stackTrace = std::nullopt) const;
@@ -42,7 +43,7 @@ class Logger {
   // The two error hooks; both log through app() at error level.
   static void logUiError(const ToolkitErrorReport& report);
   // Uncaught errors of tasks nobody awaits; answers true (handled).
-  static bool logPlatformError(std::exception_ptr error, const QString& stackTrace);
+  static bool logPlatformError(const std::exception_ptr& error, const QString& stackTrace);
   // Qt warnings and criticals go to logUiError, uncaught task errors to
   // logPlatformError.
   static void installErrorHooks();

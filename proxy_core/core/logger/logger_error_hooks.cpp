@@ -41,7 +41,7 @@ void Logger::logUiError(const ToolkitErrorReport& report) {
   app().error(QStringLiteral("Qt error report: ") + report.exceptionText, report.exceptionText, report.stackTrace);
 }
 
-bool Logger::logPlatformError(std::exception_ptr error, const QString& stackTrace) {
+bool Logger::logPlatformError(const std::exception_ptr& error, const QString& stackTrace) {
   app().error(QStringLiteral("event loop uncaught error: ") + rt::describeError(error), error,
               stackTrace.isEmpty() ? std::nullopt : std::optional<QString>(stackTrace));
   return true;
@@ -50,7 +50,7 @@ bool Logger::logPlatformError(std::exception_ptr error, const QString& stackTrac
 void Logger::installErrorHooks() {
   QtMessageHandler previous = qInstallMessageHandler(qtMessageHandler);
   if (previous != qtMessageHandler) g_previousHandler = previous;
-  rt::setUncaughtErrorHook([](std::exception_ptr error, const QString& stackTrace) {
+  rt::setUncaughtErrorHook([](const std::exception_ptr& error, const QString& stackTrace) {
     return Logger::logPlatformError(error, stackTrace);
   });
 }

@@ -16,7 +16,7 @@ rt::Task<std::expected<SingboxConfigOption, ConfigOptionFailure>> fetch(ConfigOp
 rt::Deferred<SingboxConfigOption, ConfigOptionFailure> ConfigOptionRepository::getFullSingboxConfigOption() const {
   auto get = getConfigOption_;
   rt::Deferred<SingboxConfigOption, ConfigOptionFailure> run = [get] { return fetch(get); };
-  return TaskEitherExceptionHandler::handleExceptions(run, [](std::exception_ptr error, const QString& trace) {
+  return TaskEitherExceptionHandler::handleExceptions(run, [](const std::exception_ptr& error, const QString& trace) {
     return ConfigOptionFailure::unexpected(rt::describeError(error),
                                            trace.isEmpty() ? std::nullopt : std::optional<QString>(trace));
   });

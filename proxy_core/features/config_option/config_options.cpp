@@ -7,7 +7,7 @@
 namespace proxy_core {
 
 QString defaultConnectionTestUrl() {
-  const QString url = rt::Settings::instance().text(QStringLiteral("connection_test_url"));
+  QString url = rt::Settings::instance().text(QStringLiteral("connection_test_url"));
   if (url.isEmpty())
     Logger::named(QStringLiteral("ConfigOptions"))
         .warning(QStringLiteral("no [connection_test_url] setting: the connectivity-check address is empty"));

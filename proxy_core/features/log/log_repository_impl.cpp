@@ -26,7 +26,7 @@ rt::Task<std::expected<void, LogFailure>> emptyLogFiles(LogPathResolver paths) {
 
 rt::Deferred<void, LogFailure> LogRepositoryImpl::init() {
   return exceptionHandler([paths = paths_] { return emptyLogFiles(paths); },
-                          [](std::exception_ptr error, const QString& stackTrace) {
+                          [](const std::exception_ptr& error, const QString& stackTrace) {
                             return LogFailure::unexpected(
                                 rt::describeError(error),
                                 stackTrace.isEmpty() ? std::nullopt : std::optional<QString>(stackTrace));

@@ -97,7 +97,7 @@ rt::ValueStream<ActiveGroupsWatch::Groups> ActiveGroupsWatch::lease(std::shared_
         // The forwarder holds the stream strongly while it is listened to;
         // the last listener's leaving breaks that loop below.
         held->forward = held->source.listen([s = *self](const Groups& g) mutable { s.add(g); },
-                                            [s = *self](std::exception_ptr e) mutable { s.addError(e); });
+                                            [s = *self](std::exception_ptr e) mutable { s.addError(std::move(e)); });
       },
       [held, weakOut] {
         held->forward.cancel();

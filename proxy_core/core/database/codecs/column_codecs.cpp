@@ -72,7 +72,7 @@ QDateTime decodeDateTime(const QString& raw) {
   const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
   if (!date.isValid() || !time.isValid()) throw rt::Error(QStringLiteral("Invalid date format: %1").arg(raw));
   // A fixed offset as a time spec: QTimeZone takes only ±14:00.
-  const QDateTime value = offsetSeconds ? QDateTime(date, time, Qt::OffsetFromUTC, *offsetSeconds).toLocalTime()
+  QDateTime value = offsetSeconds ? QDateTime(date, time, Qt::OffsetFromUTC, *offsetSeconds).toLocalTime()
                                         : QDateTime(date, time, Qt::UTC);
   // Also refused: a local time whose offset the encoder could not write.
   if (!rt::date_time_range::accepts(value)) throw rt::Error(QStringLiteral("date-time out of range: %1").arg(raw));

@@ -22,7 +22,8 @@ class ColumnValue {
   ColumnValue(T value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
 
   bool present() const { return value_.has_value(); }
-  const T& value() const { return *value_; }
+  // Throws when the column is not set.
+  const T& value() const { return value_.value(); }
   bool operator==(const ColumnValue&) const = default;
 
  private:

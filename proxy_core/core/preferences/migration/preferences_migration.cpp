@@ -7,7 +7,7 @@
 
 namespace proxy_core {
 
-PreferencesMigration::PreferencesMigration(std::shared_ptr<SharedPreferences> store)
+PreferencesMigration::PreferencesMigration(const std::shared_ptr<SharedPreferences>& store)
     : PreferencesMigration(store, {std::make_shared<PreferencesVersion1Migration>(store)}) {}
 
 PreferencesMigration::PreferencesMigration(std::shared_ptr<SharedPreferences> store,

@@ -17,7 +17,7 @@ class PreferencesMigration {
  public:
   static inline const QString versionKey = QStringLiteral("preferences_version");
 
-  explicit PreferencesMigration(std::shared_ptr<SharedPreferences> store);
+  explicit PreferencesMigration(const std::shared_ptr<SharedPreferences>& store);
   // Step i goes from version i to i + 1; the current version is their count.
   PreferencesMigration(std::shared_ptr<SharedPreferences> store,
                        std::vector<std::shared_ptr<PreferencesMigrationStep>> steps);

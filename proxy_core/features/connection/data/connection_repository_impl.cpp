@@ -12,7 +12,7 @@ const Logger& log() {
   return l;
 }
 
-ConnectionFailure unexpectedFrom(std::exception_ptr error, const QString& stackTrace) {
+ConnectionFailure unexpectedFrom(const std::exception_ptr& error, const QString& stackTrace) {
   return ConnectionFailure::unexpected(rt::describeError(error),
                                        stackTrace.isEmpty() ? std::nullopt : std::optional<QString>(stackTrace));
 }

@@ -37,7 +37,7 @@ rt::ValueStream<ConnectionStatus> ConnectionNotifier::build() {
       [weak, out](const ConnectionStatus& status) mutable {
         if (auto self = weak.lock(); self && self->mounted()) self->onStatus(status, out);
       },
-      [out](std::exception_ptr error) mutable { out.addError(error); }));
+      [out](std::exception_ptr error) mutable { out.addError(std::move(error)); }));
   ref().onDispose([subscription] { subscription->cancel(); });
   return out;
 }

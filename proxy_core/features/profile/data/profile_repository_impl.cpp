@@ -84,11 +84,13 @@ ProfileRepository::Result<void> ProfileRepositoryImpl::deleteById(QString id) {
 
 ProfileRepository::Result<RemoteProfileEntity> ProfileRepositoryImpl::fetch(QString url, QString id,
                                                                             std::shared_ptr<CancelToken> cancelToken) {
-  return [s = s_, url, id, cancelToken] { return runFetch(s, url, id, cancelToken); };
+  return [s = s_, url = std::move(url), id = std::move(id), cancelToken = std::move(cancelToken)] {
+    return runFetch(s, url, id, cancelToken);
+  };
 }
 
 ProfileRepository::Result<void> ProfileRepositoryImpl::validateConfig(QString path, QString tempPath) {
-  return [s = s_, path, tempPath] { return runValidate(s, path, tempPath); };
+  return [s = s_, path = std::move(path), tempPath = std::move(tempPath)] { return runValidate(s, path, tempPath); };
 }
 
 rt::Task<Unit> ProfileRepositoryImpl::runValidate(std::shared_ptr<State> s, QString path, QString tempPath) {
@@ -240,7 +242,7 @@ rt::ValueStream<ProfileRepository::ActiveProfile> ProfileRepositoryImpl::watchAc
   auto s = s_;
   out.setHooks(
       [source, weakOut = out.weak(), upstream, s]() mutable {
-        auto fail = [weakOut, s](std::exception_ptr e) {
+        auto fail = [weakOut, s](const std::exception_ptr& e) {
           s->logger.error(QStringLiteral("error watching active profile"), e);
           if (auto o = weakOut.lock()) o->add(ActiveProfile(std::unexpect, ProfileFailure::unexpected(e)));
         };

@@ -28,7 +28,7 @@ QString variantText(const QVariant& v) {
 
 }  // namespace
 
-ProfileFailure ProfileFailure::unexpected(std::exception_ptr error, std::optional<QString> stackTrace) {
+ProfileFailure ProfileFailure::unexpected(const std::exception_ptr& error, std::optional<QString> stackTrace) {
   if (!error) return unexpected(QVariant(), std::move(stackTrace));
   try {
     std::rethrow_exception(error);

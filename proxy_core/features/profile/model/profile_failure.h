@@ -29,7 +29,7 @@ class ProfileFailure {
   static ProfileFailure unexpected(QVariant error = {}, std::optional<QString> stackTrace = std::nullopt) {
     return ProfileFailure(Unexpected{std::move(error), std::move(stackTrace)});
   }
-  static ProfileFailure unexpected(std::exception_ptr error, std::optional<QString> stackTrace = std::nullopt);
+  static ProfileFailure unexpected(const std::exception_ptr& error, std::optional<QString> stackTrace = std::nullopt);
   static ProfileFailure invalidConfig(std::optional<QString> message = std::nullopt) {
     return ProfileFailure(InvalidConfig{std::move(message)});
   }

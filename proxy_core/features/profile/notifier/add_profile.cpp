@@ -74,13 +74,16 @@ rt::Task<AddProfileOutcome> AddProfile::add(QString rawInput, QString name) {
     error = std::current_exception();
   }
 
+  if (!error && !attempt.result)
+    error = std::make_exception_ptr(rt::Error(QStringLiteral("adding the profile gave no result")));
   AddProfileOutcome outcome;
   State next = State::data(std::monostate{});
-  if (error) {
+  const auto& result = attempt.result;
+  if (error || !result) {
     outcome = AddProfileOutcome::failedWith(rt::describeError(error));
     next = State::error(error);
-  } else if (!*attempt.result) {
-    const ProfileFailure& failure = attempt.result->error();
+  } else if (!*result) {
+    const ProfileFailure& failure = result->error();
     logger().warning(QStringLiteral("failed to add profile"), failure.toString());
     outcome = AddProfileOutcome::failedWith(failure.toString(), failure);
     next = State::error(std::make_exception_ptr(ProfileFailureError(failure)));

@@ -18,7 +18,7 @@ std::optional<QString> traceOrNull(const QString& trace) {
   return trace.isEmpty() ? std::nullopt : std::optional<QString>(trace);
 }
 
-ProxyFailure unexpectedFrom(std::exception_ptr error, const QString& stackTrace) {
+ProxyFailure unexpectedFrom(const std::exception_ptr& error, const QString& stackTrace) {
   return ProxyFailure::unexpected(rt::describeError(error), traceOrNull(stackTrace));
 }
 }  // namespace
@@ -49,7 +49,7 @@ ProxyRepository::Groups ProxyRepositoryImpl::toEntities(const SingboxService::Gr
 
 rt::ValueStream<ProxyRepository::GroupsOrFailure> ProxyRepositoryImpl::watchActiveProxies() {
   auto entities = singbox_->watchActiveGroups().map(&ProxyRepositoryImpl::toEntities);
-  return StreamExceptionHandler::handleExceptions(entities, [](std::exception_ptr error, const QString& trace) {
+  return StreamExceptionHandler::handleExceptions(entities, [](const std::exception_ptr& error, const QString& trace) {
     log().error(QStringLiteral("error watching active proxies"), rt::describeError(error), traceOrNull(trace));
     return unexpectedFrom(error, trace);
   });

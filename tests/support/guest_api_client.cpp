@@ -1,0 +1,28 @@
+#include "support/guest_api_client.h"
+
+#include "app/core/network/dio_client.h"
+#include "proxy_core/core/preferences/shared_preferences.h"
+#include "proxy_core/core/secure_storage/credential_store.h"
+#include "runtime/settings.h"
+#include "support/event_loop.h"
+
+namespace testing_support {
+
+QString signInAsGuest(app::DioClient& client, const QString& deviceId) {
+  const auto& settings = rt::Settings::instance();
+  const QString secret = settings.text(QStringLiteral("api_secret"));
+  client.setPreferences(proxy_core::SharedPreferences::inMemory());
+  client.setCredentialStore(proxy_core::makeInMemoryCredentialStore());
+  client.setup(app::CryptoUtil(secret, secret), {{QStringLiteral("app_key"), settings.text(QStringLiteral("app_key"))},
+                                                 {QStringLiteral("platform"), QStringLiteral("macos")},
+                                                 {QStringLiteral("device_id"), deviceId},
+                                                 {QStringLiteral("device_name"), QStringLiteral("测试的 Mac")},
+                                                 {QStringLiteral("ad_channel"), QStringLiteral("guanwang")}});
+  const auto guest = await(client.get(QStringLiteral("/api/yk_login")));
+  if (guest.errorCode != 0 || !guest.data || !guest.data->is_object()) return guest.toString();
+  const auto token = QString::fromStdString(guest.data->value("token", std::string()));
+  if (token.isEmpty() || !await(client.authToken().save(token))) return QStringLiteral("the guest token was not kept");
+  return {};
+}
+
+}  // namespace testing_support

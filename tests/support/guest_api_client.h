@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+class DioClient;
+}
+
+namespace testing_support {
+
+// Sets `client` up as the app would against the server the settings name
+// (fresh in-memory stores, the public parameters with `deviceId`), signs in
+// as a guest and keeps the token. Answers an error text, empty on success.
+QString signInAsGuest(app::DioClient& client, const QString& deviceId);
+
+}  // namespace testing_support
