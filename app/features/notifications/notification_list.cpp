@@ -18,7 +18,7 @@ QList<NotificationModel> NotificationList::_getMockNotifications(const QDateTime
   return {
       {QStringLiteral("1"), QStringLiteral("系统维护通知"),
        QStringLiteral("尊敬的用户，我们将于5月15日凌晨2:00-4:00进行系统维护，届时部分服务可能暂时不可用，请提前做好安排。"),
-       T::announcement, C::official, now.addSecs(-3 * 3600), false, QStringLiteral("查看详情"), std::nullopt},
+       T::announcement, C::official, now.addSecs(-3LL * 3600), false, QStringLiteral("查看详情"), std::nullopt},
       {QStringLiteral("2"), QStringLiteral("新增节点公告"),
        QStringLiteral("我们新增了英国、德国高速节点，现在SVIP会员可以畅享更多地区的高速连接。"), T::announcement,
        C::official, now.addDays(-1), true, QStringLiteral("查看详情"), std::nullopt},

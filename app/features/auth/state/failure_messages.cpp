@@ -1,5 +1,7 @@
 #include "app/features/auth/state/failure_messages.h"
 
+#include <utility>
+
 #include "app/core/network/http_error.h"
 #include "app/features/auth/state/answer_fields.h"
 
@@ -13,7 +15,7 @@ QString failureMessage(const ApiResponse<>& answer, const QString& fallback) {
 
 QString logInExceptionMessage(std::exception_ptr error, const QString& fallback, const QString& otherwise) {
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const HttpError& failure) {
     std::optional<QString> text;
     if (failure.answer) {

@@ -58,7 +58,8 @@ rt::Task<std::optional<QString>> waitForActiveProfileChange(rt::ProviderContaine
   co_await waitUntil(c, proxy_core::activeProfileProvider, changed, limit);
   const auto now = c->read(proxy_core::activeProfileProvider);
   if (!changed(now)) co_return std::nullopt;
-  co_return (**now.valueOrNull()).id();
+  const auto& profile = *now.valueOrNull();
+  co_return profile ? std::optional<QString>(profile->id()) : std::nullopt;
 }
 
 }  // namespace app

@@ -14,8 +14,8 @@ constexpr rt::Millis kActivationWait{5'000};
 
 std::optional<proxy_core::ProfileEntity> activeProfile(rt::ProviderContainer* c) {
   const auto active = c->read(proxy_core::activeProfileProvider);
-  if (!active.hasData() || !active.valueOrNull()->has_value()) return std::nullopt;
-  return **active.valueOrNull();
+  if (!active.hasData()) return std::nullopt;
+  return *active.valueOrNull();
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ rt::Task<GeneratedProfileAdd> addGeneratedProfile(rt::ProviderContainer* c, QStr
   if (!outcome.added()) co_return result;
   result.added = true;
   const auto activeId = co_await waitForActiveProfileChange(c, previousId, kActivationWait);
-  if (activeId && previousGenerated && *activeId != *previousId) result.replacedId = previousId;
+  if (activeId && previousGenerated && previousId && *activeId != *previousId) result.replacedId = previousId;
   co_return result;
 }
 

@@ -62,8 +62,8 @@ std::optional<NodeItem> parseNodeItem(const nlohmann::json& map) {
   NodeItem node;
   if (auto id = json_number::parseInteger(json_number::textOf(*rawId))) {
     node.connectId = *id;
-  } else if (rawId->is_number_integer() && json_number::truncated(*rawId)) {
-    node.connectId = *json_number::truncated(*rawId);
+  } else if (const auto whole = rawId->is_number_integer() ? json_number::truncated(*rawId) : std::nullopt) {
+    node.connectId = *whole;
   } else {
     qDebug().noquote() << QStringLiteral("parseNodeItem error: id is not an integer: ") + json_number::textOf(*rawId);
     return std::nullopt;

@@ -33,7 +33,9 @@ std::optional<Region> selectedRegion(rt::Ref& ref) {
     if (isAuto.hasData() && *isAuto.valueOrNull()) return Region::automatic();
   }
   const auto saved = ref.watch(savedRegionFullProvider);
-  if (saved.hasData() && *saved.valueOrNull() && (*saved.valueOrNull())->uid == *uid) return **saved.valueOrNull();
+  if (saved.hasData()) {
+    if (const auto& region = *saved.valueOrNull(); region && region->uid == *uid) return *region;
+  }
   if (auto r = find(ref.watch(allRegionsProvider), *uid)) return r;
   return find(ref.watch(freeRegionsProvider), *uid);
 }
