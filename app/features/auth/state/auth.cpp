@@ -251,7 +251,7 @@ rt::Task<Auth::Message> Auth::refreshUserInfo() {
         member == data.end() ? data : (member->is_object() ? *member : nlohmann::json::object());
     const std::optional<User> previous = state().user;
     const auto vip = _extractBestVip(fields, nowMillis() / 1000);
-    const auto keep = [&](std::optional<QString> fresh, std::optional<QString> User::*field) {
+    const auto keep = [&](const std::optional<QString>& fresh, std::optional<QString> User::*field) {
       return fresh ? fresh : (previous ? (*previous).*field : std::nullopt);
     };
 
