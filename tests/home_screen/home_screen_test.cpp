@@ -9,6 +9,7 @@
 #include "app/core/view/dialog_host.h"
 #include "app/core/view/view_scope.h"
 #include "app/features/home/home_screen/home_view_model.h"
+#include "app/features/home/vpn/vpn_connection_busy.h"
 #include "app/features/home/vpn/vpn_state_notifier.h"
 #include "app/features/nodes/region/selected_region.h"
 #include "app/features/notifications/notification_list.h"
@@ -90,6 +91,12 @@ TEST_F(HomeScreenTest, ModeCardsAcceptAPressOnlyWhenSettledAndForTheOtherMode) {
   click(item("modeSecure"));
   EXPECT_EQ(container().read(app::vpnStateProvider).mode, VpnMode::secure);
   EXPECT_EQ(vm()->mode(), 1);
+  // The press started the connect flow (nothing answers here); it ends
+  // before the page and the container go.
+  EXPECT_TRUE(waitUntil([&] {
+    clock.advance(std::chrono::milliseconds(200));
+    return !container().read(app::vpnConnectionBusyProvider);
+  }, 15000));
 }
 
 TEST_F(HomeScreenTest, BellDotGoesAwayWhenPressedAndStaysAway) {
