@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <variant>
 
@@ -89,7 +90,10 @@ Task<T> withTimeout(Task<T> task, Millis limit, Clock& clock) {
   st->release();
   if (timedOut) throw TimeoutError(limit);
   if (error) std::rethrow_exception(error);
-  if constexpr (!std::is_void_v<T>) co_return std::move(*value);
+  if constexpr (!std::is_void_v<T>) {
+    if (!value) throw std::logic_error("a timed task ended without a value");
+    co_return std::move(*value);
+  }
 }
 
 }  // namespace rt

@@ -33,6 +33,7 @@ std::shared_ptr<SharedPreferences> SharedPreferences::open(const QString& filePa
   return std::make_shared<JsonFilePreferences>(filePath, JsonFilePreferences::Values{}, aside);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the values are changed and moved out
 std::shared_ptr<SharedPreferences> SharedPreferences::inMemory(std::map<QString, QVariant> initial) {
   JsonFilePreferences::Values values;
   for (auto& [key, value] : initial) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace proxy_core {
@@ -23,7 +24,10 @@ class ColumnValue {
 
   bool present() const { return value_.has_value(); }
   // Throws when the column is not set.
-  const T& value() const { return value_.value(); }
+  const T& value() const {
+    if (!value_) throw std::logic_error("the column is not set");
+    return *value_;
+  }
   bool operator==(const ColumnValue&) const = default;
 
  private:
