@@ -34,7 +34,7 @@ void installConsoleErrorHooks() {
   const QtMessageHandler previous = qInstallMessageHandler(printReport);
   // The handler from before the first start-up, not one installed since.
   if (previous != printReport && !g_previous) g_previous = previous;
-  rt::setUncaughtErrorHook([](std::exception_ptr error, const QString& stackTrace) {
+  rt::setUncaughtErrorHook([](const std::exception_ptr& error, const QString& stackTrace) {
     QString line = QStringLiteral("uncaught error: ") + rt::describeError(error);
     if (!stackTrace.isEmpty()) line += QLatin1Char('\n') + stackTrace;
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());

@@ -1,6 +1,7 @@
 #include "app/core/bootstrap/app_bootstrap.h"
 
 #include <QDebug>
+#include <utility>
 
 #include "runtime/error_text.h"
 #include "runtime/timeout.h"
@@ -19,7 +20,7 @@ rt::Task<void> runSync(std::function<void()> fn) {
 }  // namespace
 
 StepBody AppBootstrap::syncStep(std::function<void()> fn) {
-  return [fn] { return runSync(fn); };
+  return [fn = std::move(fn)] { return runSync(fn); };
 }
 
 rt::Task<void> AppBootstrap::_init(QString name, StepBody body, std::optional<rt::Millis> limit, rt::Clock& clock) {

@@ -55,7 +55,7 @@ std::optional<DialogRequest> DialogHost::request(int id) const {
   return std::nullopt;
 }
 
-void DialogHost::finish(int id, DialogAnswer answer) {
+void DialogHost::finish(int id, const DialogAnswer& answer) {
   auto it = std::find_if(open_.begin(), open_.end(), [id](const Open& o) { return o.id == id; });
   if (it == open_.end()) return;
   const int row = static_cast<int>(it - open_.begin());

@@ -88,7 +88,7 @@ class DialogHost : public QAbstractListModel {
     DialogAnswer await_resume() const;
   };
 
-  void finish(int id, DialogAnswer answer);
+  void finish(int id, const DialogAnswer& answer);
   static QUrl componentUrl(const QString& component);
 
   std::vector<Open> open_;
