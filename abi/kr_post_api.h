@@ -13,10 +13,10 @@ extern "C" {
 
 typedef struct KrPostApi {
   uint32_t size; /* sizeof(KrPostApi) */
-  void *context;
+  void* context;
   /* Queue a copy of the UTF-8 text for the port; 1 when queued, 0 when the
    * port is unknown or closed. Any thread. */
-  int (*post_text)(void *context, long long port, const char *utf8, size_t len);
+  int (*post_text)(void* context, long long port, const char* utf8, size_t len);
 } KrPostApi;
 
 #ifdef __cplusplus

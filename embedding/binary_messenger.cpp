@@ -50,7 +50,10 @@ void BinaryMessenger::send(const QString& channel, const QByteArray& message, Bi
   // Always through the event loop: a sender never runs its receiver's code
   // inside its own call.
   QMetaObject::invokeMethod(
-      this, [this, channel, message, onReply = std::move(onReply)]() mutable { deliver(channel, message, std::move(onReply)); },
+      this,
+      [this, channel, message, onReply = std::move(onReply)]() mutable {
+        deliver(channel, message, std::move(onReply));
+      },
       Qt::QueuedConnection);
 }
 
@@ -60,7 +63,8 @@ void BinaryMessenger::deliver(const QString& channel, const QByteArray& message,
   BinaryReply reply = [self, once, onReply = std::move(onReply)](const QByteArray& answer) {
     if (once->done.exchange(true)) return;
     if (!onReply || !self) return;
-    QMetaObject::invokeMethod(self.data(), [onReply, answer] { onReply(answer); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self.data(), [onReply, answer] { onReply(answer); }, Qt::QueuedConnection);
   };
 
   const auto it = handlers_.constFind(channel);

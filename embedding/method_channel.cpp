@@ -22,7 +22,8 @@ QCoro::Task<MethodResult> invoke(QPointer<BinaryMessenger> messenger, QString ch
 
 }  // namespace
 
-MethodChannel::MethodChannel(BinaryMessenger* messenger, QString name) : messenger_(messenger), name_(std::move(name)) {}
+MethodChannel::MethodChannel(BinaryMessenger* messenger, QString name)
+    : messenger_(messenger), name_(std::move(name)) {}
 
 QCoro::Task<MethodResult> MethodChannel::invokeMethod(QString method, QCborValue arguments) const {
   if (!messenger_) {
@@ -60,23 +61,23 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const {
     messenger_->setMessageHandler(name_, {});
     return;
   }
-  messenger_->setMessageHandler(
-      name_, [handler = std::move(handler)](const QByteArray& message, const BinaryMessenger::BinaryReply& reply) {
-        auto call = StandardMethodCodec::decodeMethodCall(message);
-        if (!call) {
-          reply(StandardMethodCodec::encodeResult(
-              MethodResult::error(QString::fromLatin1(method_errors::kMalformedMessage), call.error())));
-          return;
-        }
-        Result result = [reply](const MethodResult& r) { reply(StandardMethodCodec::encodeResult(r)); };
-        try {
-          handler(*call, result);
-        } catch (const std::exception& e) {
-          result(MethodResult::error(QString::fromLatin1(method_errors::kHandlerFailed), QString::fromUtf8(e.what())));
-        } catch (...) {
-          result(MethodResult::error(QString::fromLatin1(method_errors::kHandlerFailed), QStringLiteral("unknown error")));
-        }
-      });
+  messenger_->setMessageHandler(name_, [handler = std::move(handler)](const QByteArray& message,
+                                                                      const BinaryMessenger::BinaryReply& reply) {
+    auto call = StandardMethodCodec::decodeMethodCall(message);
+    if (!call) {
+      reply(StandardMethodCodec::encodeResult(
+          MethodResult::error(QString::fromLatin1(method_errors::kMalformedMessage), call.error())));
+      return;
+    }
+    Result result = [reply](const MethodResult& r) { reply(StandardMethodCodec::encodeResult(r)); };
+    try {
+      handler(*call, result);
+    } catch (const std::exception& e) {
+      result(MethodResult::error(QString::fromLatin1(method_errors::kHandlerFailed), QString::fromUtf8(e.what())));
+    } catch (...) {
+      result(MethodResult::error(QString::fromLatin1(method_errors::kHandlerFailed), QStringLiteral("unknown error")));
+    }
+  });
 }
 
 }  // namespace embedding

@@ -12,10 +12,14 @@ namespace {
 
 QString kindName(const QCborValue& value) {
   switch (value.type()) {
-    case QCborValue::Undefined: return QStringLiteral("undefined");
-    case QCborValue::Invalid: return QStringLiteral("invalid");
-    case QCborValue::SimpleType: return QStringLiteral("simple value");
-    default: break;
+    case QCborValue::Undefined:
+      return QStringLiteral("undefined");
+    case QCborValue::Invalid:
+      return QStringLiteral("invalid");
+    case QCborValue::SimpleType:
+      return QStringLiteral("simple value");
+    default:
+      break;
   }
   if (value.isTag()) return QStringLiteral("tag %1").arg(static_cast<quint64>(value.tag()));
   return QStringLiteral("type %1").arg(static_cast<int>(value.type()));
@@ -82,8 +86,7 @@ QString reasonAt(const QCborValue& value, int depth) {
         QString inner = reasonAt(it.key(), depth + 1);
         if (!inner.isEmpty()) return QStringLiteral("map key: %1").arg(inner);
         inner = reasonAt(it.value(), depth + 1);
-        if (!inner.isEmpty())
-          return QStringLiteral("{%1}: %2").arg(StandardMessageCodec::shortText(it.key()), inner);
+        if (!inner.isEmpty()) return QStringLiteral("{%1}: %2").arg(StandardMessageCodec::shortText(it.key()), inner);
       }
       return {};
     }
@@ -106,12 +109,12 @@ std::expected<QCborValue, QString> StandardMessageCodec::decode(const QByteArray
   QCborStreamReader reader(message);
   QCborValue value = QCborValue::fromCbor(reader);
   if (reader.lastError() != QCborError::NoError) {
-    return std::unexpected(QStringLiteral("malformed CBOR at byte %1: %2")
-                               .arg(reader.currentOffset())
-                               .arg(reader.lastError().toString()));
+    return std::unexpected(
+        QStringLiteral("malformed CBOR at byte %1: %2").arg(reader.currentOffset()).arg(reader.lastError().toString()));
   }
   if (reader.currentOffset() != message.size()) {
-    return std::unexpected(QStringLiteral("%1 bytes left after the value").arg(message.size() - reader.currentOffset()));
+    return std::unexpected(
+        QStringLiteral("%1 bytes left after the value").arg(message.size() - reader.currentOffset()));
   }
   if (nestsTooDeeply(value)) return std::unexpected(QStringLiteral("message nested too deeply"));
   if (QString reason = unsupportedReason(value); !reason.isEmpty()) return std::unexpected(reason);

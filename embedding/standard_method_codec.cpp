@@ -42,7 +42,8 @@ QByteArray StandardMethodCodec::encodeResult(const MethodResult& result) {
   if (result.isError()) return encodeError(result.errorInfo());
   auto bytes = StandardMessageCodec::encode(QCborArray{kSuccessTag, result.value()});
   if (bytes) return *bytes;
-  return encodeError({QString::fromLatin1(method_errors::kUnsupportedValue), bytes.error(), QCborValue(QCborValue::Null)});
+  return encodeError(
+      {QString::fromLatin1(method_errors::kUnsupportedValue), bytes.error(), QCborValue(QCborValue::Null)});
 }
 
 std::expected<MethodResult, QString> StandardMethodCodec::decodeResult(const QByteArray& reply) {

@@ -61,9 +61,17 @@ std::uint64_t row(const std::string& input) {
     const unsigned char kind = at < input.size() ? static_cast<unsigned char>(input[at++]) : 0;
     const std::string rest = at < input.size() ? input.substr(at, 8) : std::string();
     switch (kind % 4) {
-      case 0: values.emplace_back(std::monostate{}); break;
-      case 1: values.emplace_back(bitsOf<std::int64_t>(rest)); at += 8; break;
-      case 2: values.emplace_back(bitsOf<double>(rest)); at += 8; break;
+      case 0:
+        values.emplace_back(std::monostate{});
+        break;
+      case 1:
+        values.emplace_back(bitsOf<std::int64_t>(rest));
+        at += 8;
+        break;
+      case 2:
+        values.emplace_back(bitsOf<double>(rest));
+        at += 8;
+        break;
       default: {
         const std::size_t end = std::min(input.find('\0', at), input.size());
         values.emplace_back(QString::fromUtf8(input.substr(at, end - at)));

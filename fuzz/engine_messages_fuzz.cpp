@@ -38,9 +38,9 @@ std::uint64_t run(const std::string& input) {
 
 Target target() {
   return {"engine_messages",
-          {"\"status\":", "\"Stopped\"", "\"Starting\"", "\"Started\"", "\"Stopping\"", "\"alert\":", "\"message\":",
-           "\"StartService\"", "\"tag\":", "\"type\":", "\"selector\"", "\"urltest\"", "\"selected\":", "\"items\":",
-           "\"url-test-delay\":", "error:"},
+          {"\"status\":", "\"Stopped\"", "\"Starting\"", "\"Started\"", "\"Stopping\"",
+           "\"alert\":", "\"message\":", "\"StartService\"", "\"tag\":", "\"type\":", "\"selector\"", "\"urltest\"",
+           "\"selected\":", "\"items\":", "\"url-test-delay\":", "error:"},
           {{"[", "]"}, {"{\"a\":", "}"}, {"{\"items\":[", "]}"}},
           run};
 }

@@ -43,7 +43,8 @@ std::uint64_t run(const std::string& input) {
   try {
     const auto profile = proxy_core::ProfileParser::parse(text, proxy_core::parseHeadersFromContent(text));
     expectStorable(profile);
-    result ^= outcome("profile " + std::to_string(profile.options.has_value()) + std::to_string(profile.subInfo.has_value()));
+    result ^=
+        outcome("profile " + std::to_string(profile.options.has_value()) + std::to_string(profile.subInfo.has_value()));
   } catch (...) {
     result ^= currentErrorOutcome() * 3;
   }
@@ -63,11 +64,38 @@ std::uint64_t run(const std::string& input) {
 
 Target target() {
   return {"links",
-          {"https://", "http://", "//", "sing-box://import-remote-profile?url=", "clash://install-config?url=",
-           "plover://import/", "plover://install-sub?url=", "#", "?", "&name=", "%20", "%E8%8A%82", "ss://", "vmess://",
-           "vless://", "trojan://", "hy2://", "\n", "//profile-title: ", "#subscription-userinfo: ",
-           "#profile-update-interval: ", "#support-url: ", "#profile-web-page-url: ", "base64:", "upload=", "download=",
-           "total=", "expire=", "; ", "content-disposition: attachment; filename=\"a.yaml\"", "10.0.0.1", "[::1]"},
+          {"https://",
+           "http://",
+           "//",
+           "sing-box://import-remote-profile?url=",
+           "clash://install-config?url=",
+           "plover://import/",
+           "plover://install-sub?url=",
+           "#",
+           "?",
+           "&name=",
+           "%20",
+           "%E8%8A%82",
+           "ss://",
+           "vmess://",
+           "vless://",
+           "trojan://",
+           "hy2://",
+           "\n",
+           "//profile-title: ",
+           "#subscription-userinfo: ",
+           "#profile-update-interval: ",
+           "#support-url: ",
+           "#profile-web-page-url: ",
+           "base64:",
+           "upload=",
+           "download=",
+           "total=",
+           "expire=",
+           "; ",
+           "content-disposition: attachment; filename=\"a.yaml\"",
+           "10.0.0.1",
+           "[::1]"},
           {{"[", "]"}, {"%", ""}, {"#", "\n"}},
           run};
 }

@@ -38,7 +38,12 @@ std::uint64_t run(const std::string& input) {
 Target target() {
   return {"message_codec",
           {"\x82", "\x84", "\xa1", "\xf6", "\xf5", "\xfb", "\x1b\xff\xff\xff\xff\xff\xff\xff\xff", "\x3b", "\x9f",
-           "\xbf", "\xff", "\x7f", "\x5f", "\xc1", "\x63" "abc", "\x66" "method", "\x00", "\x01"},
+           "\xbf", "\xff", "\x7f", "\x5f", "\xc1",
+           "\x63"
+           "abc",
+           "\x66"
+           "method",
+           "\x00", "\x01"},
           {{"\x81", ""}, {"\xa1\x00", ""}, {"\x9f", "\xff"}, {"\xbf\x00", "\xff"}},
           run};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <exception>
 #include <concepts>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <utility>

@@ -25,9 +25,7 @@ std::unordered_map<std::int64_t, std::shared_ptr<ReceivePort::Entry>>& registry(
 }
 std::int64_t g_next = 1000;
 
-int postText(void*, long long port, const char* utf8, size_t len) {
-  return ReceivePort::post(port, utf8, len) ? 1 : 0;
-}
+int postText(void*, long long port, const char* utf8, size_t len) { return ReceivePort::post(port, utf8, len) ? 1 : 0; }
 
 const KrPostApi g_api{sizeof(KrPostApi), nullptr, &postText};
 
@@ -41,9 +39,7 @@ ReceivePort::ReceivePort(Handler onMessage) : entry_(std::make_shared<Entry>()) 
   registry().emplace(port_, entry_);
 }
 
-ReceivePort::~ReceivePort() {
-  close();
-}
+ReceivePort::~ReceivePort() { close(); }
 
 void ReceivePort::close() {
   if (entry_->closed.exchange(true)) return;

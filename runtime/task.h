@@ -1,12 +1,12 @@
 #pragma once
 
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
 #include <QString>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <expected>
 #include <functional>
-#include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>

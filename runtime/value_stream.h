@@ -160,7 +160,6 @@ class ValueStream {
   Weak weak() const { return Weak(s_); }
 
  private:
-
   static void deliver(Listener& l, const Event& e) {
     if (std::holds_alternative<T>(e)) {
       if (l.onValue) l.onValue(std::get<T>(e));

@@ -89,8 +89,9 @@ std::optional<Sample> runOnce(const QString& program, const QProcessEnvironment&
 bool startXvfb(QProcess& xvfb, QString* display) {
   const QString path = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   if (path.isEmpty()) return false;
-  xvfb.start(path, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                    QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
+  xvfb.start(path,
+             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+              QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
   if (!xvfb.waitForStarted(5000)) return false;
   QByteArray number;
   QElapsedTimer t;
@@ -172,6 +173,7 @@ int main(int argc, char* argv[]) {
   const double ratio = start[1] / start[0];
   const double extra = pss[1] - pss[0];
   std::printf("start: %.2f x the empty window (goal <= 1.5: %s)\n", ratio, ratio <= 1.5 ? "met" : "not met");
-  std::printf("idle PSS: %+.1f MB over the empty window (goal <= +20 MB: %s)\n", extra, extra <= 20 ? "met" : "not met");
+  std::printf("idle PSS: %+.1f MB over the empty window (goal <= +20 MB: %s)\n", extra,
+              extra <= 20 ? "met" : "not met");
   return 0;
 }

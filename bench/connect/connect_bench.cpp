@@ -43,7 +43,8 @@ class BenchDirectories : public proxy_core::AppDirectories {
 };
 
 void tripTimes(QtMsgType, const QMessageLogContext&, const QString& line) {
-  if (line == QLatin1String("*** Request ***")) g_trips.push_back({g_clock.elapsed(), -1});
+  if (line == QLatin1String("*** Request ***"))
+    g_trips.push_back({g_clock.elapsed(), -1});
   else if ((line == QLatin1String("*** Response ***") || line == QLatin1String("*** Request error ***")) &&
            !g_trips.empty() && g_trips.back().second < 0)
     g_trips.back().second = g_clock.elapsed();
@@ -68,14 +69,16 @@ int main(int argc, char** argv) {
 
   const quint16 ssPort = testing_support::LocalHttpServer::unusedPort();
   QProcess ss;
-  ss.start("/usr/bin/ss-server", {"-s", "127.0.0.1", "-p", QString::number(ssPort), "-k", "bench-pass", "-m",
-                                  "chacha20-ietf-poly1305"});
+  ss.start("/usr/bin/ss-server",
+           {"-s", "127.0.0.1", "-p", QString::number(ssPort), "-k", "bench-pass", "-m", "chacha20-ietf-poly1305"});
   if (!ss.waitForStarted()) return std::fprintf(stderr, "ss-server did not start\n"), 1;
   QFile nodes(g_dir + "/nodes.json");
   nodes.open(QIODevice::WriteOnly);
-  nodes.write(QStringLiteral(R"([{"type": "shadowsocks", "host": "127.0.0.1", "port": %1, "method": "chacha20-ietf-poly1305", "password": "bench-pass"}])")
-                  .arg(ssPort)
-                  .toUtf8());
+  nodes.write(
+      QStringLiteral(
+          R"([{"type": "shadowsocks", "host": "127.0.0.1", "port": %1, "method": "chacha20-ietf-poly1305", "password": "bench-pass"}])")
+          .arg(ssPort)
+          .toUtf8());
   nodes.close();
   testing_support::StandInApiServer server;
   if (!server.start({"--local-nodes-file", nodes.fileName()}))
@@ -109,10 +112,14 @@ int main(int argc, char** argv) {
                              // The home page's status mirror.
                              auto vpn = c.notifier(app::vpnStateProvider);
                              const auto& st = *s.valueOrNull();
-                             if (st.is<proxy_core::Connecting>()) vpn->setConnecting();
-                             else if (st.isConnected()) vpn->markConnected();
-                             else if (st.is<proxy_core::Disconnecting>()) vpn->setDisconnecting();
-                             else vpn->markDisconnected();
+                             if (st.is<proxy_core::Connecting>())
+                               vpn->setConnecting();
+                             else if (st.isConnected())
+                               vpn->markConnected();
+                             else if (st.is<proxy_core::Disconnecting>())
+                               vpn->setDisconnecting();
+                             else
+                               vpn->markDisconnected();
                            });
   auto flow = c.notifier(app::vpnConnectionProviderProvider);
   auto core = [&] { return c.read(proxy_core::connectionNotifierProvider); };

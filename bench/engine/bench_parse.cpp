@@ -36,7 +36,8 @@ void print_parse_times(const std::string& dir, int rounds) {
     for (int r = 0; r < rounds; ++r) {
       auto start = std::chrono::steady_clock::now();
       err = lib.call_parse(final_path, temp);
-      best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      best =
+          std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     if (!err.empty()) {
       std::printf("parse %6zu outbounds: failed: %s\n", n, err.substr(0, 200).c_str());

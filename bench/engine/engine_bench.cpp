@@ -25,8 +25,8 @@ using namespace engine_test;
 namespace {
 
 struct figures {
-  double engine = 0, reference = 0;                // best MB/s
-  double engine_cpu = 1e9, reference_cpu = 1e9;    // least CPU seconds per GB
+  double engine = 0, reference = 0;              // best MB/s
+  double engine_cpu = 1e9, reference_cpu = 1e9;  // least CPU seconds per GB
 };
 
 // One download; its MB/s, and the CPU seconds per GB that cpu() counted.
@@ -55,9 +55,10 @@ figures best_of(int rounds, std::size_t bytes, std::uint16_t engine_port, std::u
 }
 
 void print(const char* name, const char* ref_name, const figures& f) {
-  std::printf("%-28s engine %8.1f MB/s %5.2f cpu-s/GB   %-14s %8.1f MB/s %5.2f cpu-s/GB   ratio %.2f   cpu ratio %.2f\n",
-              name, f.engine, f.engine_cpu, ref_name, f.reference, f.reference_cpu,
-              f.reference > 0 ? f.engine / f.reference : 0.0, f.reference_cpu > 0 ? f.engine_cpu / f.reference_cpu : 0.0);
+  std::printf(
+      "%-28s engine %8.1f MB/s %5.2f cpu-s/GB   %-14s %8.1f MB/s %5.2f cpu-s/GB   ratio %.2f   cpu ratio %.2f\n", name,
+      f.engine, f.engine_cpu, ref_name, f.reference, f.reference_cpu, f.reference > 0 ? f.engine / f.reference : 0.0,
+      f.reference_cpu > 0 ? f.engine_cpu / f.reference_cpu : 0.0);
 }
 
 // Starts the engine; threads receives the ids of the threads it started.
@@ -72,8 +73,9 @@ bool run_engine(const std::string& dir, long long status_port, const std::string
     return false;
   std::size_t before = engine_library::box().texts(status_port).size();
   if (lib.call_start(dir + "/bench.json") != "") return false;
-  engine_library::box().wait(status_port, [before](const std::vector<std::string>& t) { return t.size() >= before + 2; },
-                             std::chrono::seconds(10));
+  engine_library::box().wait(
+      status_port, [before](const std::vector<std::string>& t) { return t.size() >= before + 2; },
+      std::chrono::seconds(10));
   bool up = wait_listening(mixed);
   threads.clear();
   for (pid_t t : engine_bench::own_threads())
@@ -85,8 +87,9 @@ void stop_engine(long long status_port) {
   auto& lib = engine_library::get();
   std::size_t before = engine_library::box().texts(status_port).size();
   lib.call_stop();
-  engine_library::box().wait(status_port, [before](const std::vector<std::string>& t) { return t.size() >= before + 2; },
-                             std::chrono::seconds(10));
+  engine_library::box().wait(
+      status_port, [before](const std::vector<std::string>& t) { return t.size() >= before + 2; },
+      std::chrono::seconds(10));
 }
 
 }  // namespace
@@ -110,8 +113,8 @@ int main(int argc, char** argv) {
   if (file_exists("/usr/bin/ss-server") && file_exists("/usr/bin/ss-local")) {
     for (const char* method : {"aes-128-gcm", "aes-256-gcm", "chacha20-ietf-poly1305"}) {
       std::uint16_t ss_port = free_port(), local_port = free_port(), mixed = free_port();
-      child_process server({"/usr/bin/ss-server", "-s", "127.0.0.1", "-p", std::to_string(ss_port), "-k", "bench-pw",
-                            "-m", method});
+      child_process server(
+          {"/usr/bin/ss-server", "-s", "127.0.0.1", "-p", std::to_string(ss_port), "-k", "bench-pw", "-m", method});
       child_process local({"/usr/bin/ss-local", "-s", "127.0.0.1", "-p", std::to_string(ss_port), "-b", "127.0.0.1",
                            "-l", std::to_string(local_port), "-k", "bench-pw", "-m", method});
       if (!wait_listening(ss_port) || !wait_listening(local_port)) {

@@ -6,11 +6,11 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -28,7 +28,9 @@ namespace {
 
 [[maybe_unused]] void (*volatile g_keepKestrelTypes)() = &qml_register_types_Kestrel;
 // HOME_BENCH_SECONDS shortens a trial run.
-const int kSeconds = qEnvironmentVariableIntValue("HOME_BENCH_SECONDS") > 0 ? qEnvironmentVariableIntValue("HOME_BENCH_SECONDS") : 30;
+const int kSeconds = qEnvironmentVariableIntValue("HOME_BENCH_SECONDS") > 0
+                         ? qEnvironmentVariableIntValue("HOME_BENCH_SECONDS")
+                         : 30;
 
 // The proxy core reports connected and nothing else.
 class ConnectedCore : public proxy_core::ConnectionNotifier {
@@ -92,7 +94,8 @@ int main(int argc, char** argv) {
             NumberAnimation { from: 1.06; to: 0.92; duration: 1200 }
           }
         }
-      })", QUrl());
+      })",
+                      QUrl());
     auto* root = qobject_cast<QQuickItem*>(component.create());
     root->setParentItem(view.contentItem());
     root->setSize(QSizeF(395, 740));

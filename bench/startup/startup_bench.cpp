@@ -3,10 +3,10 @@
 // runs it, on the real clock and the real files.
 #include <benchmark/benchmark.h>
 
+#include <qcoro/qcorotask.h>
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <qcoro/qcorotask.h>
 
 #include "proxy_core/bootstrap/bootstrap.h"
 #include "proxy_core/core/app_info/environment.h"
@@ -24,11 +24,12 @@ class BenchDirectories : public proxy_core::AppDirectories {
 };
 
 void runOnce() {
-  rt::ProviderContainer c({proxy_core::environmentProvider.overrideWithValue(proxy_core::Environment::prod),
-                           proxy_core::appDirectoriesProvider.overrideWith([] { return std::make_shared<BenchDirectories>(); }),
-                           proxy_core::preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json"),
-                           proxy_core::appDatabaseProvider.overrideWithValue(
-                               std::make_shared<proxy_core::AppDatabase>([] { return g_dir + "/db.sqlite"; }))});
+  rt::ProviderContainer c(
+      {proxy_core::environmentProvider.overrideWithValue(proxy_core::Environment::prod),
+       proxy_core::appDirectoriesProvider.overrideWith([] { return std::make_shared<BenchDirectories>(); }),
+       proxy_core::preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json"),
+       proxy_core::appDatabaseProvider.overrideWithValue(
+           std::make_shared<proxy_core::AppDatabase>([] { return g_dir + "/db.sqlite"; }))});
   QCoro::waitFor(proxy_core::lazyBootstrap(c));
 }
 

@@ -15,14 +15,22 @@ std::optional<log_level> parse_log_level(std::string_view name) {
 
 std::string_view log_level_name(log_level level) {
   switch (level) {
-    case log_level::trace: return "TRACE";
-    case log_level::debug: return "DEBUG";
-    case log_level::info: return "INFO";
-    case log_level::warn: return "WARN";
-    case log_level::error: return "ERROR";
-    case log_level::fatal: return "FATAL";
-    case log_level::panic: return "PANIC";
-    case log_level::off: return "OFF";
+    case log_level::trace:
+      return "TRACE";
+    case log_level::debug:
+      return "DEBUG";
+    case log_level::info:
+      return "INFO";
+    case log_level::warn:
+      return "WARN";
+    case log_level::error:
+      return "ERROR";
+    case log_level::fatal:
+      return "FATAL";
+    case log_level::panic:
+      return "PANIC";
+    case log_level::off:
+      return "OFF";
   }
   return "?";
 }

@@ -39,9 +39,15 @@ namespace {
 
 void append_byte_escape(std::string& out, unsigned char c) {
   switch (c) {
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
     default: {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02x", c);

@@ -50,7 +50,8 @@ tls_config read_tls(const config_reader& parent) {
   t.alpn = r.texts("alpn");
   if (const json_value* u = r.object("utls"); u && config_reader(*u, r.member_path("utls")).flag("enabled", false))
     r.fail("utls", "is not supported by this engine");
-  if (const json_value* rl = r.object("reality"); rl && config_reader(*rl, r.member_path("reality")).flag("enabled", false))
+  if (const json_value* rl = r.object("reality");
+      rl && config_reader(*rl, r.member_path("reality")).flag("enabled", false))
     r.fail("reality", "is not supported by this engine");
   return t;
 }
@@ -69,13 +70,14 @@ outbound_config read_outbound(const json_value& v, const std::string& path) {
     o.method = r.text("method");
     if (o.method.empty()) r.fail("method", "missing");
     if (!kSsMethods.count(o.method))
-      r.fail("method", "unsupported method \"" + o.method +
-                           "\" (supported: aes-128-gcm, aes-256-gcm, chacha20-ietf-poly1305)");
+      r.fail("method",
+             "unsupported method \"" + o.method + "\" (supported: aes-128-gcm, aes-256-gcm, chacha20-ietf-poly1305)");
     o.password = r.text("password", true);
     if (const json_value* p = r.get("plugin"); p && p->is_string() && !p->as_string().empty())
       r.fail("plugin", "plugins are not supported by this engine");
     std::string network = r.text("network");
-    if (!network.empty() && network != "tcp" && network != "udp") r.fail("network", "unknown network " + quote_value(network));
+    if (!network.empty() && network != "tcp" && network != "udp")
+      r.fail("network", "unknown network " + quote_value(network));
   } else if (o.type == "trojan") {
     o.password = r.text("password", true);
     o.tls = read_tls(r);
@@ -99,7 +101,8 @@ outbound_config read_outbound(const json_value& v, const std::string& path) {
     if (o.type == "selector") o.default_member = r.text("default");
     if (o.type == "urltest") {
       o.test_url = r.text("url");
-      if (!o.test_url.empty() && !url::parse(o.test_url)) r.fail("url", quote_value(o.test_url) + " is not an http(s) URL");
+      if (!o.test_url.empty() && !url::parse(o.test_url))
+        r.fail("url", quote_value(o.test_url) + " is not an http(s) URL");
       if (const json_value* iv = r.get("interval"); iv && !iv->is_null()) {
         if (!iv->is_string()) r.fail("interval", "must be a duration text such as \"3m\"");
         auto ms = parse_duration_ms(iv->as_string());
@@ -132,7 +135,6 @@ inbound_config read_inbound(const json_value& v, const std::string& path) {
   }
   return in;
 }
-
 
 // The "auto" group that a selector names without declaring it: a urltest
 // over the selectors' nodes (or every node). Members are resolved already.
@@ -251,7 +253,7 @@ bool outbound_config::is_node() const {
 }
 
 bool supported_outbound_type(std::string_view type) {
-  static const std::set<std::string_view> types = {"direct", "block",  "dns",   "selector", "urltest",
+  static const std::set<std::string_view> types = {"direct",      "block",  "dns",   "selector", "urltest",
                                                    "shadowsocks", "trojan", "socks", "http"};
   return types.count(type) > 0;
 }
@@ -276,13 +278,20 @@ std::optional<std::int64_t> parse_duration_ms(std::string_view s) {
     while (p < s.size() && !(s[p] >= '0' && s[p] <= '9') && s[p] != '.') ++p;
     std::string_view unit = s.substr(us, p - us);
     double f = 0;
-    if (unit == "ns") f = 1e-6;
-    else if (unit == "us" || unit == "\u00b5s" || unit == "\u03bcs") f = 1e-3;
-    else if (unit == "ms") f = 1;
-    else if (unit == "s") f = 1000;
-    else if (unit == "m") f = 60000;
-    else if (unit == "h") f = 3600000;
-    else return std::nullopt;
+    if (unit == "ns")
+      f = 1e-6;
+    else if (unit == "us" || unit == "\u00b5s" || unit == "\u03bcs")
+      f = 1e-3;
+    else if (unit == "ms")
+      f = 1;
+    else if (unit == "s")
+      f = 1000;
+    else if (unit == "m")
+      f = 60000;
+    else if (unit == "h")
+      f = 3600000;
+    else
+      return std::nullopt;
     total = std::min(total + n * f, kCap);
   }
   return static_cast<std::int64_t>(total);
@@ -320,7 +329,7 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
       return std::unexpected(std::string("invalid JSON: ") + e.what());
     }
     config_reader root(c.document, "");
-    static const std::set<std::string_view> top = {"log",   "dns",          "ntp",          "inbounds", "outbounds",
+    static const std::set<std::string_view> top = {"log",   "dns",          "ntp",       "inbounds",   "outbounds",
                                                    "route", "experimental", "endpoints", "certificate"};
     for (const auto& m : c.document.as_object())
       if (!top.count(m.first)) root.fail(escaped_prefix(m.first, 64), "unknown member");
@@ -360,7 +369,9 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
           o.member_ids.push_back(kUndeclaredAuto);
           continue;
         }
-        if (!t) throw config_error(idx(idx("outbounds", i) + ".outbounds", j) + ": unknown outbound " + quote_value(o.members[j]));
+        if (!t)
+          throw config_error(idx(idx("outbounds", i) + ".outbounds", j) + ": unknown outbound " +
+                             quote_value(o.members[j]));
         if (t == &o) throw config_error(idx(idx("outbounds", i) + ".outbounds", j) + ": a group cannot contain itself");
         o.member_ids.push_back(static_cast<std::size_t>(t - c.outbounds.data()));
       }
@@ -377,7 +388,8 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
         if (id == kUndeclaredAuto) id = static_cast<std::size_t>(auto_group - c.outbounds.data());
         if (c.outbounds[id].tag == "auto") lists_auto = true;
       }
-      o.auto_first = o.type == "selector" && o.tag != "auto" && auto_group && (o.default_member == "auto" || lists_auto);
+      o.auto_first =
+          o.type == "selector" && o.tag != "auto" && auto_group && (o.default_member == "auto" || lists_auto);
     }
     check_group_graph(c);
 
@@ -393,14 +405,17 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
           s.address_resolver = sr.text("address_resolver");
           s.detour = sr.text("detour");
           if (s.tag.empty()) s.tag = "dns-" + std::to_string(i);
-          if (!s.detour.empty() && !c.find_outbound(s.detour)) sr.fail("detour", "unknown outbound " + quote_value(s.detour));
-          if (!c.dns_index_.emplace(s.tag, c.dns_servers.size()).second) sr.fail("tag", "duplicate tag " + quote_value(s.tag));
+          if (!s.detour.empty() && !c.find_outbound(s.detour))
+            sr.fail("detour", "unknown outbound " + quote_value(s.detour));
+          if (!c.dns_index_.emplace(s.tag, c.dns_servers.size()).second)
+            sr.fail("tag", "duplicate tag " + quote_value(s.tag));
           c.dns_servers.push_back(std::move(s));
         }
         for (std::size_t i = 0; i < c.dns_servers.size(); ++i) {
           const auto& s = c.dns_servers[i];
           if (!s.address_resolver.empty() && !c.find_dns_server(s.address_resolver))
-            throw config_error(idx("dns.servers", i) + ".address_resolver: unknown server " + quote_value(s.address_resolver));
+            throw config_error(idx("dns.servers", i) + ".address_resolver: unknown server " +
+                               quote_value(s.address_resolver));
         }
       }
       if (const auto* rules = r.array("rules")) {
@@ -412,7 +427,8 @@ std::expected<engine_config, std::string> engine_config::parse(std::string_view 
         }
       }
       c.dns_final = r.text("final");
-      if (!c.dns_final.empty() && !c.find_dns_server(c.dns_final)) r.fail("final", "unknown server " + quote_value(c.dns_final));
+      if (!c.dns_final.empty() && !c.find_dns_server(c.dns_final))
+        r.fail("final", "unknown server " + quote_value(c.dns_final));
       if (const json_value* st = r.object("static_ips")) {
         for (const auto& m : st->as_object()) {
           std::string path = "dns.static_ips." + escaped_prefix(m.first, 64);

@@ -28,17 +28,17 @@ struct outbound_config {
   std::string tag;
   std::string server;
   std::uint16_t server_port = 0;
-  std::string method;    // shadowsocks
-  std::string password;  // shadowsocks, trojan, socks, http
-  std::string username;  // socks, http
-  tls_config tls;        // trojan, http
-  std::vector<std::string> members;  // selector, urltest
-  std::string default_member;        // selector
-  std::string test_url;              // urltest
-  std::int64_t interval_s = 0;       // urltest
-  std::int64_t tolerance_ms = 50;    // urltest
-  bool implicit = false;             // the "auto" group the engine adds
-  bool auto_first = false;           // selector: "auto" leads its members
+  std::string method;                   // shadowsocks
+  std::string password;                 // shadowsocks, trojan, socks, http
+  std::string username;                 // socks, http
+  tls_config tls;                       // trojan, http
+  std::vector<std::string> members;     // selector, urltest
+  std::string default_member;           // selector
+  std::string test_url;                 // urltest
+  std::int64_t interval_s = 0;          // urltest
+  std::int64_t tolerance_ms = 50;       // urltest
+  bool implicit = false;                // the "auto" group the engine adds
+  bool auto_first = false;              // selector: "auto" leads its members
   std::vector<std::size_t> member_ids;  // group: members' places in outbounds
 
   // The members as the engine uses them: "auto" first where it leads.

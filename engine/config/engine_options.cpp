@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "base/text_escape.h"
 #include "base/json_value.h"
+#include "base/text_escape.h"
 #include "net/url.h"
 
 namespace engine {
@@ -74,8 +74,8 @@ std::expected<engine_options, std::string> engine_options::from_json_text(std::s
     const json_value* v = doc.find(k.key);
     if (!v) continue;
     if (v->type() != k.k)
-      return std::unexpected(std::string("options.") + k.key + ": must be " + json_value::kind_name(k.k) +
-                             ", not " + json_value::kind_name(v->type()));
+      return std::unexpected(std::string("options.") + k.key + ": must be " + json_value::kind_name(k.k) + ", not " +
+                             json_value::kind_name(v->type()));
     if (k.k == kind::number && !v->is_integer())
       return std::unexpected(std::string("options.") + k.key + ": must be a whole number");
   }
@@ -127,13 +127,15 @@ std::expected<engine_options, std::string> engine_options::from_json_text(std::s
   flag("allow-connection-from-lan", o.allow_lan);
   flag("enable-dns-routing", o.dns_routing);
   if (const auto* s = str("connection-test-url")) {
-    if (!url::parse(*s)) return std::unexpected("options.connection-test-url: " + quote_value(*s) + " is not an http(s) URL");
+    if (!url::parse(*s))
+      return std::unexpected("options.connection-test-url: " + quote_value(*s) + " is not an http(s) URL");
     o.connection_test_url = *s;
   }
   if (const json_value* v = doc.find("url-test-interval")) {
     if (v->as_int() < 0) return std::unexpected("options.url-test-interval: must not be negative");
     if (v->as_int() > 365LL * 24 * 3600)
-      return std::unexpected("options.url-test-interval: " + std::to_string(v->as_int()) + " is out of range (at most a year)");
+      return std::unexpected("options.url-test-interval: " + std::to_string(v->as_int()) +
+                             " is out of range (at most a year)");
     o.url_test_interval_s = v->as_int();
   }
   if (const auto* s = str("remote-dns-address")) o.remote_dns = *s;

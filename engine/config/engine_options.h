@@ -15,15 +15,15 @@
 namespace engine {
 
 struct engine_options {
-  std::optional<log_level> level;          // "log-level"
-  std::uint16_t mixed_port = 0;            // "mixed-port"; 0: the configuration's
-  std::uint16_t local_dns_port = 0;        // "local-dns-port"; 0: the configuration's
-  bool enable_tun = false;                 // "enable-tun"
-  bool set_system_proxy = false;           // "set-system-proxy"
-  bool bypass_lan = false;                 // "bypass-lan"
-  bool allow_lan = false;                  // "allow-connection-from-lan"
-  bool dns_routing = true;                 // "enable-dns-routing"
-  std::string ipv6_mode = "ipv4_only";     // "ipv6-mode"
+  std::optional<log_level> level;       // "log-level"
+  std::uint16_t mixed_port = 0;         // "mixed-port"; 0: the configuration's
+  std::uint16_t local_dns_port = 0;     // "local-dns-port"; 0: the configuration's
+  bool enable_tun = false;              // "enable-tun"
+  bool set_system_proxy = false;        // "set-system-proxy"
+  bool bypass_lan = false;              // "bypass-lan"
+  bool allow_lan = false;               // "allow-connection-from-lan"
+  bool dns_routing = true;              // "enable-dns-routing"
+  std::string ipv6_mode = "ipv4_only";  // "ipv6-mode"
   std::string connection_test_url = "http://cp.cloudflare.com/generate_204";
   std::int64_t url_test_interval_s = 600;  // "url-test-interval"
   std::string remote_dns;                  // "remote-dns-address"

@@ -39,8 +39,8 @@ asio::awaitable<std::string> dns_forwarder::over_udp(const dns_upstream& up, std
   for (;;) {
     asio::ip::udp::endpoint from;
     std::size_t n = co_await s.async_receive_from(asio::buffer(answer), from, asio::use_awaitable);
-    if (n >= 12 && dns_message::id(std::span(reinterpret_cast<const std::uint8_t*>(answer.data()), n)) ==
-                       dns_message::id(q)) {
+    if (n >= 12 &&
+        dns_message::id(std::span(reinterpret_cast<const std::uint8_t*>(answer.data()), n)) == dns_message::id(q)) {
       answer.resize(n);
       co_return answer;
     }

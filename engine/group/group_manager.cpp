@@ -23,7 +23,9 @@ constexpr int kParallel = 4;
 
 group_manager::group_manager(std::vector<group_entry> groups, std::shared_ptr<delay_history> history,
                              std::string default_url, std::int64_t default_interval_s)
-    : groups_(std::move(groups)), history_(std::move(history)), default_url_(std::move(default_url)),
+    : groups_(std::move(groups)),
+      history_(std::move(history)),
+      default_url_(std::move(default_url)),
       default_interval_s_(default_interval_s) {
   std::stable_sort(groups_.begin(), groups_.end(), [](const group_entry& a, const group_entry& b) {
     auto rank = [](const group_entry& e) { return e.group->tag() == "select" ? 0 : e.group->tag() == "auto" ? 1 : 2; };
@@ -52,8 +54,10 @@ std::string group_manager::report_json() const {
       item.set("tag", m->tag());
       item.set("type", m->type());
       std::uint16_t d = delay_history::untested;
-      if (auto sub = std::dynamic_pointer_cast<group_outbound>(m)) d = sub->shown_delay();
-      else d = history_->get(m->tag());
+      if (auto sub = std::dynamic_pointer_cast<group_outbound>(m))
+        d = sub->shown_delay();
+      else
+        d = history_->get(m->tag());
       item.set("url-test-delay", static_cast<std::int64_t>(d));
       items.push_back(std::move(item));
     }
@@ -63,7 +67,8 @@ std::string group_manager::report_json() const {
   return arr.dump();
 }
 
-void group_manager::collect_nodes(const std::shared_ptr<outbound>& root, std::vector<std::shared_ptr<outbound>>& out) const {
+void group_manager::collect_nodes(const std::shared_ptr<outbound>& root,
+                                  std::vector<std::shared_ptr<outbound>>& out) const {
   // Each group and node once, however often groups share members.
   std::unordered_set<const outbound*> seen;
   std::vector<std::shared_ptr<outbound>> todo{root};

@@ -19,8 +19,8 @@ class group_manager {
  public:
   struct group_entry {
     std::shared_ptr<group_outbound> group;
-    std::string test_url;    // empty: the option's
-    std::int64_t interval_s; // 0: the option's
+    std::string test_url;     // empty: the option's
+    std::int64_t interval_s;  // 0: the option's
   };
 
   group_manager(std::vector<group_entry> groups, std::shared_ptr<delay_history> history, std::string default_url,

@@ -14,8 +14,7 @@ namespace engine {
 
 class group_outbound final : public outbound {
  public:
-  group_outbound(std::string tag, std::string type, std::shared_ptr<delay_history> history,
-                 std::int64_t tolerance_ms);
+  group_outbound(std::string tag, std::string type, std::shared_ptr<delay_history> history, std::int64_t tolerance_ms);
 
   void set_members(std::vector<std::shared_ptr<outbound>> members, const std::string& selected);
   const std::vector<std::shared_ptr<outbound>>& members() const { return members_; }

@@ -4,10 +4,10 @@
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/read.hpp>
 #include <asio/redirect_error.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
-#include <asio/read.hpp>
 
 #include "base/logger.h"
 #include "inbound/accept_backoff.h"
@@ -33,8 +33,14 @@ asio::awaitable<std::vector<std::uint8_t>> read_query(asio::ip::tcp::socket& s) 
 
 dns_inbound::dns_inbound(io_pool& pool, std::string tag, asio::ip::address listen, std::uint16_t port,
                          std::shared_ptr<dns_forwarder> forwarder)
-    : pool_(pool), tag_(std::move(tag)), listen_(listen), port_(port), forwarder_(std::move(forwarder)),
-      strand_(pool.first().get_executor()), udp_(strand_), tcp_(strand_) {}
+    : pool_(pool),
+      tag_(std::move(tag)),
+      listen_(listen),
+      port_(port),
+      forwarder_(std::move(forwarder)),
+      strand_(pool.first().get_executor()),
+      udp_(strand_),
+      tcp_(strand_) {}
 
 void dns_inbound::start() {
   std::string where = listen_.to_string() + ":" + std::to_string(port_);
@@ -70,19 +76,23 @@ asio::awaitable<void> dns_inbound::udp_loop() {
   for (;;) {
     asio::ip::udp::endpoint from;
     asio::error_code ec;
-    std::size_t n = co_await udp_.async_receive_from(asio::buffer(buf), from, asio::redirect_error(asio::use_awaitable, ec));
+    std::size_t n =
+        co_await udp_.async_receive_from(asio::buffer(buf), from, asio::redirect_error(asio::use_awaitable, ec));
     if (!udp_.is_open()) co_return;
     if (ec || n < 12) continue;
     if (udp_in_flight_ >= kMaxUdpInFlight) continue;
     ++udp_in_flight_;
     auto query = std::make_shared<std::vector<std::uint8_t>>(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(n));
-    asio::co_spawn(strand_, [this, query, from]() -> asio::awaitable<void> {
-      std::string answer = co_await forwarder_->exchange(*query);
-      --udp_in_flight_;
-      if (answer.empty() || !udp_.is_open()) co_return;
-      asio::error_code ec2;
-      co_await udp_.async_send_to(asio::buffer(answer), from, asio::redirect_error(asio::use_awaitable, ec2));
-    }, asio::detached);
+    asio::co_spawn(
+        strand_,
+        [this, query, from]() -> asio::awaitable<void> {
+          std::string answer = co_await forwarder_->exchange(*query);
+          --udp_in_flight_;
+          if (answer.empty() || !udp_.is_open()) co_return;
+          asio::error_code ec2;
+          co_await udp_.async_send_to(asio::buffer(answer), from, asio::redirect_error(asio::use_awaitable, ec2));
+        },
+        asio::detached);
   }
 }
 

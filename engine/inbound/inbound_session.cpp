@@ -30,7 +30,8 @@ std::uint8_t socks_reply_code(const std::system_error& e) {
   auto c = e.code();
   if (c == asio::error::access_denied) return 0x02;
   if (c == asio::error::connection_refused) return 0x05;
-  if (c == asio::error::host_not_found || c == asio::error::host_unreachable || c == asio::error::host_not_found_try_again)
+  if (c == asio::error::host_not_found || c == asio::error::host_unreachable ||
+      c == asio::error::host_not_found_try_again)
     return 0x04;
   if (c == asio::error::network_unreachable) return 0x03;
   if (c == asio::error::timed_out) return 0x06;
@@ -95,7 +96,8 @@ asio::awaitable<void> inbound_session::read_more() {
 asio::awaitable<std::shared_ptr<stream>> inbound_session::connect(const destination& dst) {
   auto ob = router_->pick(dst);
   if (log_enabled(log_level::info))
-    log_info("inbound/mixed[" + tag_ + "]", "connection from " + peer_ + " to " + dst.text() + " via outbound[" + ob->tag() + "]");
+    log_info("inbound/mixed[" + tag_ + "]",
+             "connection from " + peer_ + " to " + dst.text() + " via outbound[" + ob->tag() + "]");
   try {
     co_return std::shared_ptr<stream>(co_await with_timeout(ob->dial(dst), kDialTimeout));
   } catch (const std::system_error& e) {
@@ -112,9 +114,12 @@ asio::awaitable<void> inbound_session::run() {
     peer_ = ec ? "?" : remote.address().to_string() + ":" + std::to_string(remote.port());
     socket_.set_option(asio::ip::tcp::no_delay(true), ec);
     while (buf_.empty()) co_await read_more();
-    if (buf_[0] == 5) co_await socks5();
-    else if (buf_[0] == 4) log_debug("inbound/mixed[" + tag_ + "]", "SOCKS4 is not supported");
-    else co_await http();
+    if (buf_[0] == 5)
+      co_await socks5();
+    else if (buf_[0] == 4)
+      log_debug("inbound/mixed[" + tag_ + "]", "SOCKS4 is not supported");
+    else
+      co_await http();
   } catch (const std::exception& e) {
     log_debug("inbound/mixed[" + tag_ + "]", "connection from " + peer_ + " ended: " + e.what());
   }
@@ -142,8 +147,8 @@ asio::awaitable<void> inbound_session::socks5() {
     if (buf_.size() >= 4) {
       if (buf_[0] != 5) throw std::system_error(asio::error::invalid_argument, "bad SOCKS5 request");
       if (buf_[3] != 1 && buf_[3] != 3 && buf_[3] != 4) {
-        log_debug("inbound/mixed[" + tag_ + "]", "connection from " + peer_ + ": unsupported address type " +
-                                                     std::to_string(buf_[3]));
+        log_debug("inbound/mixed[" + tag_ + "]",
+                  "connection from " + peer_ + ": unsupported address type " + std::to_string(buf_[3]));
         co_await refuse(0x08);
         co_return;
       }

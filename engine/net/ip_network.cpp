@@ -58,8 +58,8 @@ bool ip_network::contains(const asio::ip::address& a) const {
 
 bool ip_network::is_private(const asio::ip::address& a) {
   static const std::array<const char*, 12> ranges = {
-      "127.0.0.0/8", "10.0.0.0/8",  "172.16.0.0/12", "192.168.0.0/16", "169.254.0.0/16", "100.64.0.0/10",
-      "0.0.0.0/8",   "::1/128",     "fc00::/7",      "fe80::/10",      "::/128",         "255.255.255.255/32"};
+      "127.0.0.0/8", "10.0.0.0/8", "172.16.0.0/12", "192.168.0.0/16", "169.254.0.0/16", "100.64.0.0/10",
+      "0.0.0.0/8",   "::1/128",    "fc00::/7",      "fe80::/10",      "::/128",         "255.255.255.255/32"};
   static const auto nets = [] {
     std::array<ip_network, 12> out;
     for (std::size_t i = 0; i < ranges.size(); ++i) out[i] = *parse(ranges[i]);

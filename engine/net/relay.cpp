@@ -25,9 +25,7 @@ struct relay_state {
   int done = 0;
   asio::steady_timer* watchdog = nullptr;  // set while the watchdog waits
 
-  std::chrono::steady_clock::time_point deadline() const {
-    return done == 0 ? last + kIdle : last + kHalfClosedIdle;
-  }
+  std::chrono::steady_clock::time_point deadline() const { return done == 0 ? last + kIdle : last + kHalfClosedIdle; }
 };
 
 // Each end of a direction wakes the watchdog: after the first it keeps the

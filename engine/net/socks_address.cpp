@@ -54,7 +54,8 @@ std::optional<destination> socks_address::parse(std::span<const std::uint8_t> d,
       p = 17;
       break;
     }
-    default: throw std::invalid_argument("unknown address type " + std::to_string(d[0]));
+    default:
+      throw std::invalid_argument("unknown address type " + std::to_string(d[0]));
   }
   std::uint16_t port = static_cast<std::uint16_t>((d[p] << 8) | d[p + 1]);
   used = p + 2;

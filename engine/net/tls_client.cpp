@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
-#include <asio/this_coro.hpp>
-#include <asio/ip/address.hpp>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <asio/ip/address.hpp>
+#include <asio/this_coro.hpp>
 
 #include "net/tls_stream.h"
 
@@ -74,8 +74,10 @@ asio::awaitable<stream_ptr> tls_client::handshake(stream_ptr inner) const {
   if (!options_.insecure && !name.empty()) {
     X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
     X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-    if (is_ip) X509_VERIFY_PARAM_set1_ip_asc(param, name.c_str());
-    else X509_VERIFY_PARAM_set1_host(param, name.c_str(), name.size());
+    if (is_ip)
+      X509_VERIFY_PARAM_set1_ip_asc(param, name.c_str());
+    else
+      X509_VERIFY_PARAM_set1_host(param, name.c_str(), name.size());
   }
   auto s = std::make_unique<tls_stream>(std::move(inner), ssl, co_await asio::this_coro::executor);
   co_await s->handshake();

@@ -1,16 +1,19 @@
 #include "net/tls_stream.h"
 
-#include <asio/redirect_error.hpp>
-#include <asio/use_awaitable.hpp>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <asio/redirect_error.hpp>
+#include <asio/use_awaitable.hpp>
 
 namespace engine {
 
 tls_stream::tls_stream(stream_ptr inner, ssl_st* ssl, asio::any_io_executor ex)
-    : inner_(std::move(inner)), ssl_(ssl), wake_(ex, asio::steady_timer::time_point::max()),
-      buf_(64 * 1024), wbuf_(64 * 1024) {
+    : inner_(std::move(inner)),
+      ssl_(ssl),
+      wake_(ex, asio::steady_timer::time_point::max()),
+      buf_(64 * 1024),
+      wbuf_(64 * 1024) {
   rbio_ = BIO_new(BIO_s_mem());
   wbio_ = BIO_new(BIO_s_mem());
   BIO_set_mem_eof_return(rbio_, -1);

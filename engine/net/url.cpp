@@ -42,8 +42,7 @@ std::optional<url> url::parse(std::string_view text) {
   if (!port_text.empty()) {
     unsigned p = 0;
     auto r = std::from_chars(port_text.data(), port_text.data() + port_text.size(), p);
-    if (r.ec != std::errc() || r.ptr != port_text.data() + port_text.size() || p == 0 || p > 65535)
-      return std::nullopt;
+    if (r.ec != std::errc() || r.ptr != port_text.data() + port_text.size() || p == 0 || p > 65535) return std::nullopt;
     u.port = static_cast<std::uint16_t>(p);
   }
   return u;

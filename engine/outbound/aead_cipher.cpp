@@ -12,9 +12,12 @@ namespace {
 
 const EVP_CIPHER* evp_for(aead_cipher::method m) {
   switch (m) {
-    case aead_cipher::method::aes_128_gcm: return EVP_aes_128_gcm();
-    case aead_cipher::method::aes_256_gcm: return EVP_aes_256_gcm();
-    case aead_cipher::method::chacha20_poly1305: return EVP_chacha20_poly1305();
+    case aead_cipher::method::aes_128_gcm:
+      return EVP_aes_128_gcm();
+    case aead_cipher::method::aes_256_gcm:
+      return EVP_aes_256_gcm();
+    case aead_cipher::method::chacha20_poly1305:
+      return EVP_chacha20_poly1305();
   }
   return nullptr;
 }

@@ -8,7 +8,9 @@
 namespace engine {
 
 shadowsocks_outbound::shadowsocks_outbound(const outbound_config& c)
-    : outbound(c.tag, "shadowsocks"), server_(c.server), port_(c.server_port),
+    : outbound(c.tag, "shadowsocks"),
+      server_(c.server),
+      port_(c.server_port),
       method_(*aead_cipher::from_name(c.method)),
       key_(aead_cipher::master_key(c.password, aead_cipher::key_size(method_))) {}
 

@@ -72,8 +72,8 @@ asio::awaitable<std::size_t> shadowsocks_stream::read_some(asio::mutable_buffer 
     if (!dec_) {
       std::size_t salt = master_.size();
       if (!co_await fill(salt)) co_return 0;
-      dec_ = std::make_unique<aead_cipher>(method_, master_,
-                                           std::span<const std::uint8_t>(in_.data() + in_pos_, salt), false);
+      dec_ = std::make_unique<aead_cipher>(method_, master_, std::span<const std::uint8_t>(in_.data() + in_pos_, salt),
+                                           false);
       in_pos_ += salt;
     }
     // Open every whole chunk already received (at least one).
@@ -85,7 +85,8 @@ asio::awaitable<std::size_t> shadowsocks_stream::read_some(asio::mutable_buffer 
           if (!co_await fill(2 + kTag)) co_return 0;
         }
         std::array<std::uint8_t, 2> hdr{};
-        if (!dec_->open(in_.data() + in_pos_, 2, hdr.data())) throw std::system_error(asio::error::access_denied, "bad chunk");
+        if (!dec_->open(in_.data() + in_pos_, 2, hdr.data()))
+          throw std::system_error(asio::error::access_denied, "bad chunk");
         in_pos_ += 2 + kTag;
         pending_len_ = ((hdr[0] << 8) | hdr[1]) & kMaxPayload;
         if (pending_len_ == 0) throw std::system_error(asio::error::access_denied, "empty chunk");

@@ -27,12 +27,12 @@ class shadowsocks_stream final : public stream {
   aead_cipher::method method_;
   std::vector<std::uint8_t> master_;
   std::unique_ptr<aead_cipher> enc_, dec_;
-  std::vector<std::uint8_t> out_;      // sealed bytes to send
-  std::vector<std::uint8_t> in_;       // received, not yet opened
+  std::vector<std::uint8_t> out_;  // sealed bytes to send
+  std::vector<std::uint8_t> in_;   // received, not yet opened
   std::size_t in_pos_ = 0;
-  std::vector<std::uint8_t> plain_;    // opened, not yet read
+  std::vector<std::uint8_t> plain_;  // opened, not yet read
   std::size_t plain_pos_ = 0;
-  std::size_t pending_len_ = 0;        // payload length whose header was opened
+  std::size_t pending_len_ = 0;  // payload length whose header was opened
 };
 
 }  // namespace engine

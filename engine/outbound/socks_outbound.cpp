@@ -21,12 +21,18 @@ asio::awaitable<void> read_exact(stream& s, std::uint8_t* p, std::size_t n) {
 
 std::error_code reply_error(std::uint8_t code) {
   switch (code) {
-    case 2: return asio::error::access_denied;
-    case 3: return asio::error::network_unreachable;
-    case 4: return asio::error::host_unreachable;
-    case 5: return asio::error::connection_refused;
-    case 6: return asio::error::timed_out;
-    default: return asio::error::connection_aborted;
+    case 2:
+      return asio::error::access_denied;
+    case 3:
+      return asio::error::network_unreachable;
+    case 4:
+      return asio::error::host_unreachable;
+    case 5:
+      return asio::error::connection_refused;
+    case 6:
+      return asio::error::timed_out;
+    default:
+      return asio::error::connection_aborted;
   }
 }
 

@@ -36,7 +36,10 @@ tls_options options_for(const outbound_config& c) {
 }  // namespace
 
 trojan_outbound::trojan_outbound(const outbound_config& c)
-    : outbound(c.tag, "trojan"), server_(c.server), port_(c.server_port), key_(sha224_hex(c.password)),
+    : outbound(c.tag, "trojan"),
+      server_(c.server),
+      port_(c.server_port),
+      key_(sha224_hex(c.password)),
       tls_(std::make_unique<tls_client>(options_for(c))) {}
 
 asio::awaitable<stream_ptr> trojan_outbound::dial(const destination& dst) {

@@ -68,19 +68,27 @@ std::expected<route_rule, std::string> route_rule::from_json(const json_value& v
     return !out.empty();
   };
   std::string rule_set, domains, ip, port, protocol, network, outbound;
-  for (auto [key, out] : {std::pair{"rule-set-url", &rule_set}, {"domains", &domains}, {"ip", &ip},
-                          {"port", &port}, {"protocol", &protocol}, {"network", &network},
+  for (auto [key, out] : {std::pair{"rule-set-url", &rule_set},
+                          {"domains", &domains},
+                          {"ip", &ip},
+                          {"port", &port},
+                          {"protocol", &protocol},
+                          {"network", &network},
                           {"outbound", &outbound}}) {
     auto got = text(key, *out);
     if (!got) return std::unexpected(got.error());
   }
   for (const auto& d : split_list(domains)) {
-    if (d.starts_with("full:")) r.domains_.push_back({domain_kind::full, host_of(d.substr(5))});
-    else if (d.starts_with("keyword:")) r.domains_.push_back({domain_kind::keyword, lower(d.substr(8))});
-    else if (d.starts_with("domain:")) r.domains_.push_back({domain_kind::suffix, host_of(d.substr(7))});
+    if (d.starts_with("full:"))
+      r.domains_.push_back({domain_kind::full, host_of(d.substr(5))});
+    else if (d.starts_with("keyword:"))
+      r.domains_.push_back({domain_kind::keyword, lower(d.substr(8))});
+    else if (d.starts_with("domain:"))
+      r.domains_.push_back({domain_kind::suffix, host_of(d.substr(7))});
     else if (d.starts_with("regexp:") || d.starts_with("geosite:"))
       r.inert_ = true;  // not evaluated by the engine
-    else r.domains_.push_back({domain_kind::suffix, lower(d)});
+    else
+      r.domains_.push_back({domain_kind::suffix, lower(d)});
   }
   for (const auto& i : split_list(ip)) {
     auto n = ip_network::parse(i);
@@ -90,20 +98,24 @@ std::expected<route_rule, std::string> route_rule::from_json(const json_value& v
   for (const auto& p : split_list(port)) {
     auto dash = p.find_first_of("-:");
     port_range range{};
-    bool ok = dash == std::string::npos
-                  ? parse_port(p, range.lo) && (range.hi = range.lo, true)
-                  : parse_port(std::string_view(p).substr(0, dash), range.lo) &&
-                        parse_port(std::string_view(p).substr(dash + 1), range.hi);
-    if (!ok || range.lo > range.hi) return std::unexpected(path + ".port: " + quote_value(p) + " is not a port or range");
+    bool ok = dash == std::string::npos ? parse_port(p, range.lo) && (range.hi = range.lo, true)
+                                        : parse_port(std::string_view(p).substr(0, dash), range.lo) &&
+                                              parse_port(std::string_view(p).substr(dash + 1), range.hi);
+    if (!ok || range.lo > range.hi)
+      return std::unexpected(path + ".port: " + quote_value(p) + " is not a port or range");
     r.ports_.push_back(range);
   }
   if (network != "" && network != "tcp" && network != "udp")
     return std::unexpected(path + ".network: unknown network " + quote_value(network));
   r.network_ = network;
-  if (outbound.empty() || outbound == "proxy") r.target_ = route_target::proxy;
-  else if (outbound == "bypass") r.target_ = route_target::bypass;
-  else if (outbound == "block") r.target_ = route_target::block;
-  else return std::unexpected(path + ".outbound: unknown outbound " + quote_value(outbound));
+  if (outbound.empty() || outbound == "proxy")
+    r.target_ = route_target::proxy;
+  else if (outbound == "bypass")
+    r.target_ = route_target::bypass;
+  else if (outbound == "block")
+    r.target_ = route_target::block;
+  else
+    return std::unexpected(path + ".outbound: unknown outbound " + quote_value(outbound));
   if (r.domains_.empty() && r.ips_.empty() && r.ports_.empty()) r.inert_ = true;
   return r;
 }
@@ -117,12 +129,15 @@ bool route_rule::matches(const destination& dst, bool udp) const {
     bool any = false;
     for (const auto& d : domains_) {
       switch (d.kind) {
-        case domain_kind::full: any = dst.host == d.value; break;
-        case domain_kind::keyword: any = dst.host.find(d.value) != std::string::npos; break;
+        case domain_kind::full:
+          any = dst.host == d.value;
+          break;
+        case domain_kind::keyword:
+          any = dst.host.find(d.value) != std::string::npos;
+          break;
         case domain_kind::suffix:
-          any = dst.host == d.value ||
-                (dst.host.size() > d.value.size() && dst.host.ends_with(d.value) &&
-                 dst.host[dst.host.size() - d.value.size() - 1] == '.');
+          any = dst.host == d.value || (dst.host.size() > d.value.size() && dst.host.ends_with(d.value) &&
+                                        dst.host[dst.host.size() - d.value.size() - 1] == '.');
           break;
       }
       if (any) break;

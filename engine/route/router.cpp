@@ -6,7 +6,10 @@ namespace engine {
 
 router::router(std::vector<route_rule> rules, bool bypass_lan, std::shared_ptr<outbound> proxy,
                std::shared_ptr<outbound> direct, std::shared_ptr<outbound> block)
-    : rules_(std::move(rules)), bypass_lan_(bypass_lan), proxy_(std::move(proxy)), direct_(std::move(direct)),
+    : rules_(std::move(rules)),
+      bypass_lan_(bypass_lan),
+      proxy_(std::move(proxy)),
+      direct_(std::move(direct)),
       block_(std::move(block)) {}
 
 route_target router::decide(const destination& dst, bool udp) const {
@@ -22,9 +25,12 @@ route_target router::decide(const destination& dst, bool udp) const {
 
 std::shared_ptr<outbound> router::pick(const destination& dst, bool udp) const {
   switch (decide(dst, udp)) {
-    case route_target::proxy: return proxy_;
-    case route_target::bypass: return direct_;
-    case route_target::block: return block_;
+    case route_target::proxy:
+      return proxy_;
+    case route_target::bypass:
+      return direct_;
+    case route_target::block:
+      return block_;
   }
   return block_;
 }

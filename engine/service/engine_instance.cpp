@@ -15,7 +15,8 @@ namespace engine {
 
 engine_instance::engine_instance(const engine_config& cfg, const engine_options& opts,
                                  std::function<void()> on_groups_changed)
-    : pool_(std::make_unique<io_pool>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u))), history_(std::make_shared<delay_history>()) {
+    : pool_(std::make_unique<io_pool>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u))),
+      history_(std::make_shared<delay_history>()) {
   history_->on_change(std::move(on_groups_changed));
   build_outbounds(cfg, opts);
   build_inbounds(cfg, opts);
@@ -59,8 +60,8 @@ void engine_instance::build_outbounds(const engine_config& cfg, const engine_opt
   if (!block) block = std::make_shared<block_outbound>("block", "block");
   if (!proxy) proxy = direct;
   router_ = std::make_shared<router>(opts.rules, opts.bypass_lan, proxy, direct, block);
-  groups_ = std::make_unique<group_manager>(std::move(entries), history_, opts.connection_test_url,
-                                            opts.url_test_interval_s);
+  groups_ =
+      std::make_unique<group_manager>(std::move(entries), history_, opts.connection_test_url, opts.url_test_interval_s);
 }
 
 dns_upstream engine_instance::direct_resolver(const engine_config& cfg, const engine_options& opts) const {
@@ -74,7 +75,8 @@ dns_upstream engine_instance::direct_resolver(const engine_config& cfg, const en
   return dns_upstream::system();
 }
 
-std::optional<dns_upstream> engine_instance::remote_resolver(const engine_config& cfg, const engine_options& opts) const {
+std::optional<dns_upstream> engine_instance::remote_resolver(const engine_config& cfg,
+                                                             const engine_options& opts) const {
   if (!opts.remote_dns.empty())
     if (auto u = dns_upstream::parse(opts.remote_dns)) return u;
   if (const auto* s = cfg.find_dns_server(cfg.dns_final.empty() ? "dns-remote" : cfg.dns_final))

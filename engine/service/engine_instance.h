@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-
 #include "config/engine_config.h"
 #include "config/engine_options.h"
 #include "group/group_manager.h"

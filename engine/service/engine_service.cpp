@@ -115,7 +115,8 @@ std::string engine_service::setup(const std::string& base, const std::string& wo
     if (d.empty()) continue;
     std::error_code ec;
     std::filesystem::create_directories(d, ec);
-    if (ec || !std::filesystem::is_directory(d)) return "setup: cannot use directory " + quote_value(d, 1024) + ": " + ec.message();
+    if (ec || !std::filesystem::is_directory(d))
+      return "setup: cannot use directory " + quote_value(d, 1024) + ": " + ec.message();
   }
   bool idle;
   {
@@ -199,7 +200,8 @@ std::string engine_service::launch(const std::string& path) {
     for (const auto& in : cfg->inbounds)
       if (in.type == "tun") tag = in.tag;
     return "this engine does not offer a virtual network interface (tun inbound" +
-           (tag.empty() ? std::string() : " " + quote_value(tag)) + "); turn off \"enable-tun\" and use the system proxy";
+           (tag.empty() ? std::string() : " " + quote_value(tag)) +
+           "); turn off \"enable-tun\" and use the system proxy";
   }
   register_secrets(*cfg);
   log_level level = opts.level.value_or(cfg->log.level.value_or(log_level::info));
@@ -210,7 +212,8 @@ std::string engine_service::launch(const std::string& path) {
   if (!cfg->missing_rule_sets.empty()) {
     std::string names;
     for (const auto& n : cfg->missing_rule_sets) names += (names.empty() ? "" : ", ") + quote_value(n);
-    log_warn("engine", "rule sets " + names + " are not declared and no rule-set file exists here: rules naming them match nothing");
+    log_warn("engine", "rule sets " + names +
+                           " are not declared and no rule-set file exists here: rules naming them match nothing");
   }
 
   std::shared_ptr<engine_instance> inst;

@@ -50,7 +50,7 @@ class engine_service {
   long long status_port_ = 0;
   std::filesystem::path base_, working_, temp_;
   engine_options options_;
-  bool expect_running_ = false;       // after all queued jobs
+  bool expect_running_ = false;  // after all queued jobs
   std::shared_ptr<engine_instance> running_;
   std::unique_ptr<system_proxy> proxy_;  // job thread only
   group_publisher publisher_;

@@ -55,12 +55,9 @@ bool gsettings_backend::write(const proxy_settings& values) {
 
 proxy_settings gsettings_backend::desired(std::uint16_t port) {
   std::string p = std::to_string(port);
-  return {{"org.gnome.system.proxy mode", "'manual'"},
-          {"org.gnome.system.proxy.http host", "'127.0.0.1'"},
-          {"org.gnome.system.proxy.http port", p},
-          {"org.gnome.system.proxy.https host", "'127.0.0.1'"},
-          {"org.gnome.system.proxy.https port", p},
-          {"org.gnome.system.proxy.socks host", "'127.0.0.1'"},
+  return {{"org.gnome.system.proxy mode", "'manual'"}, {"org.gnome.system.proxy.http host", "'127.0.0.1'"},
+          {"org.gnome.system.proxy.http port", p},     {"org.gnome.system.proxy.https host", "'127.0.0.1'"},
+          {"org.gnome.system.proxy.https port", p},    {"org.gnome.system.proxy.socks host", "'127.0.0.1'"},
           {"org.gnome.system.proxy.socks port", p}};
 }
 

@@ -40,12 +40,14 @@ bool kde_backend::write(const proxy_settings& values) {
   bool ok = true;
   for (const auto& [k, v] : values) {
     std::vector<std::string> argv = {t, "--file", "kioslaverc", "--group", "Proxy Settings", "--key", k};
-    if (v.empty()) argv.push_back("--delete");
-    else argv.push_back(v);
+    if (v.empty())
+      argv.push_back("--delete");
+    else
+      argv.push_back(v);
     ok = command_runner::run(argv).status == 0 && ok;
   }
-  command_runner::run({"dbus-send", "--type=signal", "/KIO/Scheduler", "org.kde.KIO.Scheduler.reparseSlaveConfiguration",
-                       "string:"});
+  command_runner::run(
+      {"dbus-send", "--type=signal", "/KIO/Scheduler", "org.kde.KIO.Scheduler.reparseSlaveConfiguration", "string:"});
   return ok;
 }
 

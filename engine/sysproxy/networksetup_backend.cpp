@@ -76,9 +76,12 @@ std::optional<proxy_settings> networksetup_backend::read(const proxy_settings& k
     std::istringstream in(r.out);
     std::string line;
     while (std::getline(in, line)) {
-      if (line.rfind("Enabled: ", 0) == 0) enabled = line.substr(9);
-      else if (line.rfind("Server: ", 0) == 0) server = line.substr(8);
-      else if (line.rfind("Port: ", 0) == 0) port = line.substr(6);
+      if (line.rfind("Enabled: ", 0) == 0)
+        enabled = line.substr(9);
+      else if (line.rfind("Server: ", 0) == 0)
+        server = line.substr(8);
+      else if (line.rfind("Port: ", 0) == 0)
+        port = line.substr(6);
     }
     out[k] = enabled + "|" + server + "|" + port;
   }

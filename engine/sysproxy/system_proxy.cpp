@@ -65,7 +65,8 @@ void system_proxy::apply(std::uint16_t port) {
   auto backend = proxy_backend::detect();
   if (!backend) {
     if (!logged_missing.exchange(true))
-      log_warn("system-proxy", "this desktop offers no known proxy setting (gsettings, kwriteconfig, networksetup); skipped");
+      log_warn("system-proxy",
+               "this desktop offers no known proxy setting (gsettings, kwriteconfig, networksetup); skipped");
     return;
   }
   proxy_journal j;
@@ -82,8 +83,10 @@ void system_proxy::apply(std::uint16_t port) {
     return;
   }
   active_ = true;
-  if (!backend->write(j.applied)) log_error("system-proxy", "setting the proxy through " + j.backend + " failed in part");
-  else log_info("system-proxy", "set to 127.0.0.1:" + std::to_string(port) + " through " + j.backend);
+  if (!backend->write(j.applied))
+    log_error("system-proxy", "setting the proxy through " + j.backend + " failed in part");
+  else
+    log_info("system-proxy", "set to 127.0.0.1:" + std::to_string(port) + " through " + j.backend);
 }
 
 void system_proxy::restore() {

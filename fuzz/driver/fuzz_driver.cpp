@@ -2,6 +2,8 @@
 // corpus, for a bounded time or number of runs. A crash, a sanitizer report,
 // a broken property or an input that runs too long ends it with a failure,
 // and the input is written out for replay (pass the file as an argument).
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,10 +13,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <set>
 #include <thread>
-#include <unistd.h>
 
 #include "fuzz/driver/fuzz_target.h"
 #include "fuzz/driver/mutator.h"
@@ -103,15 +103,24 @@ bool parse(int argc, char** argv, Options& o) {
     const std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
-    if (arg == "--seconds" && (v = value())) o.seconds = std::atof(v);
-    else if (arg == "--runs" && (v = value())) o.runs = std::strtoull(v, nullptr, 10);
-    else if (arg == "--seed" && (v = value())) o.seed = std::strtoull(v, nullptr, 10);
-    else if (arg == "--max-length" && (v = value())) o.maxLength = std::strtoull(v, nullptr, 10);
-    else if (arg == "--hang-seconds" && (v = value())) o.hangSeconds = std::atof(v);
-    else if (arg == "--corpus" && (v = value())) o.corpus << QString::fromLocal8Bit(v);
-    else if (arg == "--crash-dir" && (v = value())) o.crashDir = QString::fromLocal8Bit(v);
-    else if (!arg.starts_with("--")) o.replay << QString::fromLocal8Bit(arg.c_str());
-    else return false;
+    if (arg == "--seconds" && (v = value()))
+      o.seconds = std::atof(v);
+    else if (arg == "--runs" && (v = value()))
+      o.runs = std::strtoull(v, nullptr, 10);
+    else if (arg == "--seed" && (v = value()))
+      o.seed = std::strtoull(v, nullptr, 10);
+    else if (arg == "--max-length" && (v = value()))
+      o.maxLength = std::strtoull(v, nullptr, 10);
+    else if (arg == "--hang-seconds" && (v = value()))
+      o.hangSeconds = std::atof(v);
+    else if (arg == "--corpus" && (v = value()))
+      o.corpus << QString::fromLocal8Bit(v);
+    else if (arg == "--crash-dir" && (v = value()))
+      o.crashDir = QString::fromLocal8Bit(v);
+    else if (!arg.starts_with("--"))
+      o.replay << QString::fromLocal8Bit(arg.c_str());
+    else
+      return false;
   }
   return true;
 }
@@ -220,8 +229,10 @@ int main(int argc, char** argv) {
     ++runs;
     if (seen.insert(result).second) {
       // New outcomes join the pool; past its size they replace a mutant.
-      if (pool.size() < std::max(kMaxPool, seeds + 1)) pool.push_back(std::move(input));
-      else pool[seeds + mutator.below(pool.size() - seeds)] = std::move(input);
+      if (pool.size() < std::max(kMaxPool, seeds + 1))
+        pool.push_back(std::move(input));
+      else
+        pool[seeds + mutator.below(pool.size() - seeds)] = std::move(input);
     }
   }
   std::printf("%s: %llu inputs, %zu outcomes, %zu in the pool, no finding\n", t.name,

@@ -6,9 +6,10 @@
 void KrSingboxPlugin::registerWithRegistrar(embedding::PluginRegistrar* registrar) {
   embedding::MethodChannel channel(registrar->messenger(), QString::fromLatin1(kChannelName));
   auto plugin = std::make_shared<const KrSingboxPlugin>();
-  channel.setMethodCallHandler([plugin](const embedding::MethodCall& call, const embedding::MethodChannel::Result& result) {
-    plugin->handleMethodCall(call, result);
-  });
+  channel.setMethodCallHandler(
+      [plugin](const embedding::MethodCall& call, const embedding::MethodChannel::Result& result) {
+        plugin->handleMethodCall(call, result);
+      });
 }
 
 void KrSingboxPlugin::handleMethodCall(const embedding::MethodCall& call,

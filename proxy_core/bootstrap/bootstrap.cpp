@@ -24,10 +24,12 @@ std::int64_t elapsedMs(rt::Clock& clock, std::chrono::steady_clock::time_point s
 
 // Steps whose body is synchronous still run through _init for their lines.
 std::function<rt::Task<void>()> sync(std::function<void()> fn) {
-  return [fn = std::move(fn)]() -> rt::Task<void> { return [](std::function<void()> f) -> rt::Task<void> {
-                                      f();
-                                      co_return;
-                                    }(fn); };
+  return [fn = std::move(fn)]() -> rt::Task<void> {
+    return [](std::function<void()> f) -> rt::Task<void> {
+      f();
+      co_return;
+    }(fn);
+  };
 }
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "proxy_core/gen/singbox_library_loader.h"
 
+#include <dlfcn.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <dlfcn.h>
 #include <mutex>
 
 #include "proxy_core/core/logger/logger.h"
@@ -35,7 +35,8 @@ std::shared_ptr<SingboxNativeLibrary> SingboxLibraryLoader::library() {
   std::lock_guard lock(g_mutex);
   if (g_library) return g_library;
   const QString path = g_pathOverride.value_or(defaultPath());
-  Logger::named(QStringLiteral("FFISingboxService")).debug(QStringLiteral("singbox native libs path: \"%1\"").arg(path));
+  Logger::named(QStringLiteral("FFISingboxService"))
+      .debug(QStringLiteral("singbox native libs path: \"%1\"").arg(path));
   // dlopen would search the loader's path for a bare name; only ever pass an
   // absolute one.
   if (!QDir::isAbsolutePath(path)) throw rt::Error(QStringLiteral("engine library path is not absolute: ") + path);

@@ -1,7 +1,7 @@
 #include "proxy_core/gen/singbox_native_library.h"
 
-#include <QByteArray>
 #include <dlfcn.h>
+#include <QByteArray>
 
 #include "runtime/error_text.h"
 
@@ -9,9 +9,9 @@ namespace proxy_core {
 
 namespace {
 
-constexpr const char* kSymbolNames[] = {"setupOnce", "setup", "parse",
-                                        "changeConfigOptions", "start", "stop", "restart", "startCommandClient",
-                                        "stopCommandClient", "urlTest"};
+constexpr const char* kSymbolNames[] = {
+    "setupOnce",         "setup",  "parse", "changeConfigOptions", "start", "stop", "restart", "startCommandClient",
+    "stopCommandClient", "urlTest"};
 
 using SetupOnceFn = void (*)(void*);
 using SetupFn = char* (*)(char*, char*, char*, long long, unsigned char);

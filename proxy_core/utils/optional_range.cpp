@@ -15,7 +15,8 @@ std::int64_t parseDecimal(const QString& part) {
   // number never reaches here as one part.
   const qsizetype start = part.startsWith(QLatin1Char('+')) ? 1 : 0;
   bool digits = part.size() > start;
-  for (qsizetype i = start; i < part.size() && digits; ++i) digits = part[i] >= QLatin1Char('0') && part[i] <= QLatin1Char('9');
+  for (qsizetype i = start; i < part.size() && digits; ++i)
+    digits = part[i] >= QLatin1Char('0') && part[i] <= QLatin1Char('9');
   bool ok = false;
   const qlonglong v = digits ? part.toLongLong(&ok, 10) : 0;
   if (!ok) throw rt::Error(QStringLiteral("Invalid number: \"%1\"").arg(part));

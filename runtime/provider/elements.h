@@ -62,7 +62,6 @@ Task<void> settle(Element<AsyncValue<T>>* el, std::weak_ptr<void> alive, std::ui
   el->setState(AsyncValue<T>::data(std::move(*value)));
 }
 
-
 template <class T>
 class FutureElement : public Element<AsyncValue<T>> {
  public:

@@ -30,7 +30,8 @@ void ProviderContainer::scheduleDisposalCheck(const ProviderBase& provider) {
   pending_.insert(&provider);
   if (checkPosted_) return;
   checkPosted_ = true;
-  QMetaObject::invokeMethod(context_.get(), [this] { runDisposalChecks(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      context_.get(), [this] { runDisposalChecks(); }, Qt::QueuedConnection);
 }
 
 void ProviderContainer::runDisposalChecks() {

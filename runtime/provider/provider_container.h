@@ -32,8 +32,7 @@ class ProviderContainer {
   }
 
   template <class P>
-  [[nodiscard]] Subscription listen(const P& provider,
-                                    typename Element<typename P::State>::Listener fn,
+  [[nodiscard]] Subscription listen(const P& provider, typename Element<typename P::State>::Listener fn,
                                     bool fireImmediately = false) {
     auto& el = element(provider);
     el.ensureFresh();
@@ -102,7 +101,8 @@ Task<typename P::Value> ProviderContainer::future(const P& provider) {
     }
   } release{&el, alive};
   for (;;) {
-    if (alive.expired()) throw Error(QStringLiteral("provider %1 was disposed").arg(QString::fromUtf8(provider.name())));
+    if (alive.expired())
+      throw Error(QStringLiteral("provider %1 was disposed").arg(QString::fromUtf8(provider.name())));
     const auto& state = el.readState();
     if (!state.isLoading()) {
       if (state.hasError()) std::rethrow_exception(state.error());

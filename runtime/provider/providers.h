@@ -44,7 +44,8 @@ class ReplaceableProvider : public ProviderBase {
 // A value computed from other providers. When the value is an AsyncValue<U>
 // (a state derived from asynchronous providers), future() awaits it too.
 template <class T>
-class Provider : public detail::ReplaceableProvider<detail::ValueElement<T>, typename detail::ValueElement<T>::Builder> {
+class Provider
+    : public detail::ReplaceableProvider<detail::ValueElement<T>, typename detail::ValueElement<T>::Builder> {
  public:
   using State = T;
   using Value = typename detail::AsyncValueOf<T>::type;
@@ -96,8 +97,8 @@ class NotifierProviderOf : public ReplaceableProvider<E<N>, typename E<N>::Facto
   using Factory = typename E<N>::Factory;
 
   // The replacement notifier of an override may be any subclass of N.
-  explicit NotifierProviderOf(const char* name, Lifetime lifetime = Lifetime::KeepAlive,
-                              Factory factory = [] { return std::make_shared<N>(); })
+  explicit NotifierProviderOf(
+      const char* name, Lifetime lifetime = Lifetime::KeepAlive, Factory factory = [] { return std::make_shared<N>(); })
       : NotifierProviderOf::ReplaceableProvider(name, lifetime, std::move(factory)) {}
 };
 }  // namespace detail

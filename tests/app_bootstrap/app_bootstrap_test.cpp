@@ -3,8 +3,8 @@
 #include "app/core/app_info/app_info_state.h"
 #include "app/core/bootstrap/umeng_analytics.h"
 #include "app/core/network/unauthorized_hook.h"
-#include "embedding/method_channel.h"
 #include "boot_harness.h"
+#include "embedding/method_channel.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "proxy_core/features/profile/data/profile_repository_provider.h"
 #include "proxy_core/features/profile/notifier/active_profile.h"
@@ -16,9 +16,9 @@ using testing_support::processUntil;
 
 namespace {
 
-const QStringList kSteps{"sb plugin bootstrap", "device info",   "app info",           "network",
-                         "directories",         "preferences",   "preferences migration", "profile repository",
-                         "active profile",      "system tray",   "window controller"};
+const QStringList kSteps{
+    "sb plugin bootstrap",   "device info",        "app info",       "network",     "directories",      "preferences",
+    "preferences migration", "profile repository", "active profile", "system tray", "window controller"};
 
 QStringList startedSteps(const QStringList& lines) {
   QStringList started;
@@ -80,7 +80,8 @@ TEST_F(AppStartUp, RunsItsStepsInOrderAndShowsTheRootView) {
   ASSERT_EQ(h.main->stage(), app::AppMain::Stage::running) << lines.all().toStdString();
 
   EXPECT_EQ(startedSteps(lines.lines()), kSteps);
-  for (const auto& step : kSteps) EXPECT_TRUE(lines.lines().contains("[" + step + "] initialized in 0ms")) << step.toStdString();
+  for (const auto& step : kSteps)
+    EXPECT_TRUE(lines.lines().contains("[" + step + "] initialized in 0ms")) << step.toStdString();
   EXPECT_TRUE(lines.lines().contains("bootstrap took 0ms"));
   EXPECT_TRUE(logs.contains("silent start [Disabled]"));
 
@@ -176,8 +177,9 @@ TEST_F(AppStartUp, AFailingStepEndsWithItsNameAndStatusOne) {
     ASSERT_TRUE(h.failureMessage);
     EXPECT_TRUE(h.failureMessage->contains(QStringLiteral("启动步骤「%1」失败").arg(c.step)))
         << h.failureMessage->toStdString();
-    EXPECT_TRUE(std::any_of(lines.lines().begin(), lines.lines().end(),
-                            [&](const QString& l) { return l.startsWith(QStringLiteral("[%1] error: ").arg(c.step)); }));
+    EXPECT_TRUE(std::any_of(lines.lines().begin(), lines.lines().end(), [&](const QString& l) {
+      return l.startsWith(QStringLiteral("[%1] error: ").arg(c.step));
+    }));
     EXPECT_EQ(startedSteps(lines.lines()).last(), c.step);
     EXPECT_EQ(h.shown, 0);
     EXPECT_FALSE(static_cast<bool>(app::onUnauthorized));
@@ -188,7 +190,8 @@ TEST_F(AppStartUp, SkipsASlowActiveProfileAfterOneSecond) {
   testing_support::MessageCapture lines;
   testing_support::LogCapture logs;
   BootHarness h;
-  h.extra.push_back(proxy_core::activeProfileProvider.overrideWith([] { return std::make_shared<NeverActiveProfile>(); }));
+  h.extra.push_back(
+      proxy_core::activeProfileProvider.overrideWith([] { return std::make_shared<NeverActiveProfile>(); }));
   h.start(true);
   // The proxy core's own start-up waits for it first.
   ASSERT_TRUE(processUntil([&] { return logs.contains("initializing [active profile]"); }));

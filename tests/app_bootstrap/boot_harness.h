@@ -10,13 +10,13 @@
 #include "app/core/network/dio_client.h"
 #include "app/core/system_tray/system_tray.h"
 #include "app/core/window/window_manager.h"
-#include "support/connection/fake_singbox_service.h"
 #include "proxy_core/core/database/app_database_provider.h"
 #include "proxy_core/core/directories/app_directories.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "proxy_core/core/secure_storage/credential_store_provider.h"
 #include "proxy_core/singbox/service/singbox_service_provider.h"
 #include "runtime/settings.h"
+#include "support/connection/fake_singbox_service.h"
 #include "support/event_loop.h"
 #include "support/fake_clock.h"
 #include "support/shell/fake_system_tray.h"
@@ -76,8 +76,8 @@ struct BootHarness {
     std::vector<rt::Override> o{
         proxy_core::appDirectoriesProvider.overrideWith([] { return std::make_shared<TestDirectories>(); }),
         proxy_core::preferencesFilePathProvider.overrideWithValue(dir.filePath("prefs.json")),
-        proxy_core::appDatabaseProvider.overrideWithValue(std::make_shared<proxy_core::AppDatabase>(
-            [] { return testDir() + "/db.sqlite"; })),
+        proxy_core::appDatabaseProvider.overrideWithValue(
+            std::make_shared<proxy_core::AppDatabase>([] { return testDir() + "/db.sqlite"; })),
         proxy_core::credentialStoreProvider.overrideWithValue(proxy_core::makeInMemoryCredentialStore()),
         proxy_core::singboxServiceProvider.overrideWithValue(engine),
         app::windowManagerProvider.overrideWithValue(window),

@@ -37,8 +37,8 @@ class AppInfoTest : public ::testing::Test {
 };
 
 AppInfoEntity sample() {
-  return AppInfoEntity{"Qingsun", "com.example.qingsun", "2.3.4", "56", Release::general,
-                       "macos", "macOS 13.4", Environment::prod};
+  return AppInfoEntity{"Qingsun", "com.example.qingsun", "2.3.4",          "56", Release::general,
+                       "macos",   "macOS 13.4",          Environment::prod};
 }
 
 }  // namespace

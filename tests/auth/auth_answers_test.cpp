@@ -20,8 +20,8 @@ const QString kSecret = QStringLiteral("abcd1234efgh5678");
 class AuthAnswers : public AuthFixture {
  protected:
   void SetUp() override {
-    rt::Settings::instance().setValues({{QStringLiteral("api_base_url"), server.baseUrl()},
-                                        {QStringLiteral("api_secret"), kSecret}});
+    rt::Settings::instance().setValues(
+        {{QStringLiteral("api_base_url"), server.baseUrl()}, {QStringLiteral("api_secret"), kSecret}});
     setUpClient(kSecret, QStringLiteral("key"));
     AuthFixture::SetUp();
     server.setHandler([this](const FixtureRequest& r) { return reply(r); });
@@ -37,12 +37,13 @@ class AuthAnswers : public AuthFixture {
     return out;
   }
   // The answers of a path, in turn (the last one repeats).
-  void answer(const QString& path, std::vector<std::pair<QByteArray, int>> bodies) { answers[path] = std::move(bodies); }
+  void answer(const QString& path, std::vector<std::pair<QByteArray, int>> bodies) {
+    answers[path] = std::move(bodies);
+  }
 
   void signInWith(const QByteArray& loginBody) {
     answer(QStringLiteral("/api/login_pwd"), {{loginBody, 0}});
-    ASSERT_EQ(run(auth->login(QStringLiteral("13800138000"), QStringLiteral("secret"), AuthType::email)),
-              std::nullopt);
+    ASSERT_EQ(run(auth->login(QStringLiteral("13800138000"), QStringLiteral("secret"), AuthType::email)), std::nullopt);
   }
 
   testing_support::FakeClock fakeClock;
@@ -101,7 +102,8 @@ TEST_F(AuthAnswers, RefreshMergesWithoutReplacingAccountOrKind) {
        before.copyWith({.id = QStringLiteral("8"), .vipLevel = qint64(150)})},
       {"fields on data itself", R"({"code":200,"data":{"nickname":"乙","today_checkin_bonus":0,"sup_id":200}})",
        before.copyWith({.nickname = QStringLiteral("乙"), .todayCheckinBonus = qint64(0), .vipLevel = qint64(200)})},
-      {"data as text", R"({"code":0,"data":"{\"user\":{\"avatar\":\"https://a/b.png\",\"vip_expire_at\":\"2030-01-01\"}}"})",
+      {"data as text",
+       R"({"code":0,"data":"{\"user\":{\"avatar\":\"https://a/b.png\",\"vip_expire_at\":\"2030-01-01\"}}"})",
        before.copyWith({.avatar = QStringLiteral("https://a/b.png"), .vipExpireAt = QStringLiteral("2030-01-01")})},
       {"user that is not an object", R"({"code":0,"data":{"user":"nobody"}})", before},
   };
@@ -142,8 +144,9 @@ TEST_F(AuthAnswers, ARefreshOvertakenByAnotherUsersLogInIsDropped) {
   signInWith(R"({"code":0,"data":{"token":"ta","user":{"id":1,"nickname":"甲"}}})");
   // The first refresh answers late with the first user's record; the one
   // after the second log-in answers at once with the second user's.
-  answer(QStringLiteral("/api/get_userinfo"), {{R"({"code":0,"data":{"user":{"id":1,"nickname":"甲","vip_level":200}}})", 300},
-                                               {R"({"code":0,"data":{"user":{"id":2,"nickname":"乙"}}})", 0}});
+  answer(QStringLiteral("/api/get_userinfo"),
+         {{R"({"code":0,"data":{"user":{"id":1,"nickname":"甲","vip_level":200}}})", 300},
+          {R"({"code":0,"data":{"user":{"id":2,"nickname":"乙"}}})", 0}});
   auto stale = auth->refreshUserInfo();
   answer(QStringLiteral("/api/login_pwd"), {{R"({"code":0,"data":{"token":"tb","user":{"id":2}}})", 0}});
   ASSERT_EQ(run(auth->login(QStringLiteral("b@x.com"), QStringLiteral("secret"), AuthType::email)), std::nullopt);
@@ -172,9 +175,11 @@ TEST(LogInExceptionMessage, ReadsTheFailureOfTheRequestLayer) {
   } cases[] = {
       {"body msg", failure(QStringLiteral("boom"), nlohmann::json{{"msg", " 账号已冻结 "}, {"message", "x"}}),
        QStringLiteral("账号已冻结")},
-      {"body message", failure(QStringLiteral("boom"), nlohmann::json{{"message", "维护中"}}), QStringLiteral("维护中")},
+      {"body message", failure(QStringLiteral("boom"), nlohmann::json{{"message", "维护中"}}),
+       QStringLiteral("维护中")},
       {"body as text", failure(QStringLiteral("boom"), nlohmann::json(R"({"msg":"文本"})")), QStringLiteral("文本")},
-      {"own message", failure(QStringLiteral(" Connection refused "), std::nullopt), QStringLiteral("Connection refused")},
+      {"own message", failure(QStringLiteral(" Connection refused "), std::nullopt),
+       QStringLiteral("Connection refused")},
       {"blank", failure(QStringLiteral("  "), nlohmann::json{{"msg", ""}}), fallback},
       {"another exception", std::make_exception_ptr(std::runtime_error("bug")), otherwise},
   };

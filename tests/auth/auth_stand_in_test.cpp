@@ -1,7 +1,7 @@
 #include <QFile>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "app/features/auth/state/auth_keys.h"
@@ -50,7 +50,8 @@ class AuthAgainstServer : public AuthFixture {
   }
 
   void force(const QString& path, int code, const QString& msg) {
-    const QJsonObject order{{QStringLiteral("path"), path}, {QStringLiteral("code"), code}, {QStringLiteral("msg"), msg}};
+    const QJsonObject order{
+        {QStringLiteral("path"), path}, {QStringLiteral("code"), code}, {QStringLiteral("msg"), msg}};
     ASSERT_FALSE(server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson()).isEmpty());
   }
   QString lastCode(const QString& account) {
@@ -143,7 +144,8 @@ TEST_F(AuthAgainstServer, RegistrationWhoseLogInFailsAnswersTheLogInMessage) {
             QStringLiteral("登录服务维护中"));
   EXPECT_FALSE(state().isLoggedIn);
   EXPECT_FALSE(state().isLoading);
-  EXPECT_EQ(run(auth->login(account, QStringLiteral("secret-1"), AuthType::phone)), std::nullopt) << "the account exists";
+  EXPECT_EQ(run(auth->login(account, QStringLiteral("secret-1"), AuthType::phone)), std::nullopt)
+      << "the account exists";
 }
 
 TEST_F(AuthAgainstServer, LogOutAndDeletionClearTheKeysInOrder) {

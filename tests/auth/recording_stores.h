@@ -26,7 +26,9 @@ class RecordingPreferences final : public proxy_core::SharedPreferences {
   bool containsKey(const QString& k) const override { return inner_->containsKey(k); }
   QStringList keys() const override { return inner_->keys(); }
 
-  bool setString(const QString& k, const QString& v) override { return note(k, QStringLiteral("…")) && inner_->setString(k, v); }
+  bool setString(const QString& k, const QString& v) override {
+    return note(k, QStringLiteral("…")) && inner_->setString(k, v);
+  }
   bool setBool(const QString& k, bool v) override {
     return note(k, v ? QStringLiteral("true") : QStringLiteral("false")) && inner_->setBool(k, v);
   }

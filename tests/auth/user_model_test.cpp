@@ -62,13 +62,17 @@ TEST(UserJson, RefusesWhatDoesNotFit) {
     QString error;
   } cases[] = {
       {R"({"id":"1","account":"a"})", QStringLiteral("A value must be provided. Supported values: ") + supported},
-      {R"({"id":"1","account":"a","type":null})", QStringLiteral("A value must be provided. Supported values: ") + supported},
-      {R"({"id":"1","account":"a","type":"PHONE"})", QStringLiteral("`PHONE` is not one of the supported values: ") + supported},
-      {R"({"id":"1","account":"a","type":"wechat"})", QStringLiteral("`wechat` is not one of the supported values: ") + supported},
+      {R"({"id":"1","account":"a","type":null})",
+       QStringLiteral("A value must be provided. Supported values: ") + supported},
+      {R"({"id":"1","account":"a","type":"PHONE"})",
+       QStringLiteral("`PHONE` is not one of the supported values: ") + supported},
+      {R"({"id":"1","account":"a","type":"wechat"})",
+       QStringLiteral("`wechat` is not one of the supported values: ") + supported},
       {R"({"id":1,"account":"a","type":"phone"})", QStringLiteral("\"id\" must be a text")},
       {R"({"id":"1","type":"phone"})", QStringLiteral("\"account\" must be a text")},
       {R"({"id":"1","account":"a","type":"phone","nickname":5})", QStringLiteral("\"nickname\" must be a text")},
-      {R"({"id":"1","account":"a","type":"phone","vip_level":"200"})", QStringLiteral("\"vip_level\" must be a number")},
+      {R"({"id":"1","account":"a","type":"phone","vip_level":"200"})",
+       QStringLiteral("\"vip_level\" must be a number")},
   };
   for (const auto& c : cases) EXPECT_EQ(parseError(c.json), c.error) << c.json;
   EXPECT_THROW(User::fromJsonText(QStringLiteral(R"({"id":"1","account":"a","type":"phone","lastLogin":"yesterday"})")),

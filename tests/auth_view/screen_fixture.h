@@ -68,11 +68,12 @@ class ScreenFixture : public ::testing::Test {
     settings.load(server_->settingsPath());
     const QString secret = settings.text(QStringLiteral("api_secret"));
     auto& client = app::DioClient::instance();
-    client.setup(app::CryptoUtil(secret, secret), {{QStringLiteral("app_key"), settings.text(QStringLiteral("app_key"))},
-                                                   {QStringLiteral("platform"), QStringLiteral("macos")},
-                                                   {QStringLiteral("device_id"), QStringLiteral("qz_view_test")},
-                                                   {QStringLiteral("device_name"), QStringLiteral("测试机")},
-                                                   {QStringLiteral("ad_channel"), QStringLiteral("guanwang")}});
+    client.setup(app::CryptoUtil(secret, secret),
+                 {{QStringLiteral("app_key"), settings.text(QStringLiteral("app_key"))},
+                  {QStringLiteral("platform"), QStringLiteral("macos")},
+                  {QStringLiteral("device_id"), QStringLiteral("qz_view_test")},
+                  {QStringLiteral("device_name"), QStringLiteral("测试机")},
+                  {QStringLiteral("ad_channel"), QStringLiteral("guanwang")}});
     prefs = proxy_core::SharedPreferences::inMemory();
     client.setPreferences(prefs);
     client.setCredentialStore(proxy_core::makeInMemoryCredentialStore());
@@ -112,7 +113,9 @@ class ScreenFixture : public ::testing::Test {
   app::AppRouter& router() { return scope->router(); }
   QString location() { return router().location(); }
   bool waitFor(const std::function<bool()>& done, int ms = 10000) { return testing_support::processUntil(done, ms); }
-  bool waitForLocation(const QString& where) { return waitFor([&] { return location() == where; }); }
+  bool waitForLocation(const QString& where) {
+    return waitFor([&] { return location() == where; });
+  }
 
   // The visible item of that name on the top page (or anywhere when none is visible).
   QQuickItem* find(const QString& name) {

@@ -98,7 +98,8 @@ TEST_F(BootstrapTest, RunsTheStepsInOrderAndSkipsASlowActiveProfile) {
   rt::ProviderContainer c(overrides(), &clock);
   BootRun run;
   auto t = boot(&c, &run);
-  ASSERT_TRUE(testing_support::processUntil([&] { return bootstrapLines().contains("initializing [active profile]"); }));
+  ASSERT_TRUE(
+      testing_support::processUntil([&] { return bootstrapLines().contains("initializing [active profile]"); }));
   EXPECT_FALSE(run.done);
   clock.advance(std::chrono::milliseconds(1000));
   ASSERT_TRUE(testing_support::processUntil([&] { return run.done; }));

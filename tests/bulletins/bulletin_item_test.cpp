@@ -10,10 +10,14 @@ TEST(BulletinItemTest, TypeAliasesAreExactAndCaseSensitive) {
   struct Case {
     json type;
     BulletinType expected;
-  } cases[] = {{"vipRenewal", BulletinType::vipRenewal}, {"vip_renewal", BulletinType::vipRenewal},
-               {"renewal", BulletinType::vipRenewal},    {"VipRenewal", BulletinType::normal},
-               {"Renewal", BulletinType::normal},        {"normal", BulletinType::normal},
-               {1, BulletinType::normal},                {nullptr, BulletinType::normal}};
+  } cases[] = {{"vipRenewal", BulletinType::vipRenewal},
+               {"vip_renewal", BulletinType::vipRenewal},
+               {"renewal", BulletinType::vipRenewal},
+               {"VipRenewal", BulletinType::normal},
+               {"Renewal", BulletinType::normal},
+               {"normal", BulletinType::normal},
+               {1, BulletinType::normal},
+               {nullptr, BulletinType::normal}};
   for (const auto& c : cases)
     EXPECT_EQ(BulletinItem::fromJson(json{{"title", "t"}, {"type", c.type}}).type, c.expected) << c.type.dump();
   EXPECT_EQ(BulletinItem::fromJson(json{{"title", "t"}}).type, BulletinType::normal);

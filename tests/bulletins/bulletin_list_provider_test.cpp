@@ -72,8 +72,7 @@ TEST_F(BulletinListTest, FetchedOnceAndTheReminderFollowsTheSignedInUser) {
   testing_support::FakeClock clock;
   const auto now = QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::LocalTime);
   clock.setEpochMillis(now.toMSecsSinceEpoch());
-  rt::ProviderContainer c({app::authProvider.overrideWith([] { return std::make_shared<SignedInUsers>(); })},
-                          &clock);
+  rt::ProviderContainer c({app::authProvider.overrideWith([] { return std::make_shared<SignedInUsers>(); })}, &clock);
   auto users = std::static_pointer_cast<SignedInUsers>(c.notifier(app::authProvider));
 
   auto sub = c.listen(app::bulletinListProvider, [](auto, auto&) {});

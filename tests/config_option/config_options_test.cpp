@@ -47,8 +47,8 @@ SingboxConfigOption goldenRecord() {
                          RuleOutbound::proxy}};
   o.mux = SingboxMuxOption{false, false, 8, MuxProtocol::h2mux};
   o.tlsTricks = SingboxTlsTricks{false, {10, 30}, {2, 8}, false, false, {1, 1500}};
-  const SingboxWarpOption warp{false, WarpDetourMode::proxyOverWarp, "", "", "", "", "auto", 0, {1, 3}, {10, 30},
-                               {10, 30}, "m6"};
+  const SingboxWarpOption warp{
+      false, WarpDetourMode::proxyOverWarp, "", "", "", "", "auto", 0, {1, 3}, {10, 30}, {10, 30}, "m6"};
   o.warp = warp;
   o.warp2 = warp;
   return o;
@@ -214,10 +214,10 @@ TEST_F(ConfigOptionsTest, HostileStoredValuesReadAsDefaults) {
 TEST_F(ConfigOptionsTest, EachChangeRecomputesTheRecord) {
   open();
   int records = 0;
-  auto sub = container->listen(ConfigOptions::singboxConfigOptions,
-                               [&](const rt::AsyncValue<SingboxConfigOption>*, const rt::AsyncValue<SingboxConfigOption>& v) {
-                                 if (v.hasData()) ++records;
-                               });
+  auto sub = container->listen(ConfigOptions::singboxConfigOptions, [&](const rt::AsyncValue<SingboxConfigOption>*,
+                                                                        const rt::AsyncValue<SingboxConfigOption>& v) {
+    if (v.hasData()) ++records;
+  });
   const auto before = record();
 
   update(ConfigOptions::warp2LicenseKey, QString("key-2"));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "proxy_core/features/config_option/config_options.h"
-#include "proxy_core/features/connection/notifier/config_option_notifier.h"
 #include "proxy_core/features/connection/data/connection_repository_provider.h"
+#include "proxy_core/features/connection/notifier/config_option_notifier.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "support/event_loop.h"
 #include "support/fake_clock.h"
@@ -212,8 +212,9 @@ TEST(ConfigOptionNotifier, ABuildShowsNoPassingVerdict) {
   Harness h(false);
   h.options(kOther);
   std::vector<rt::AsyncValue<bool>> seen;
-  auto sub = h.container->listen(configOptionNotifierProvider,
-                                 [&](const rt::AsyncValue<bool>*, const rt::AsyncValue<bool>& next) { seen.push_back(next); });
+  auto sub =
+      h.container->listen(configOptionNotifierProvider,
+                          [&](const rt::AsyncValue<bool>*, const rt::AsyncValue<bool>& next) { seen.push_back(next); });
   h.setRunning(true);
   EXPECT_EQ(h.flag(), kFalse);
   for (const auto& s : seen) EXPECT_NE(s, kTrue);

@@ -135,10 +135,14 @@ TEST(ConnectEndToEndTest, ShadowsocksAndTrojanRegionsCarryAPage) {
                            if (!next.valueOrNull()) return;
                            auto vpn = c.notifier(app::vpnStateProvider);
                            const auto& s = *next.valueOrNull();
-                           if (s.is<proxy_core::Connecting>()) vpn->setConnecting();
-                           else if (s.is<proxy_core::Connected>()) vpn->markConnected();
-                           else if (s.is<proxy_core::Disconnecting>()) vpn->setDisconnecting();
-                           else vpn->markDisconnected();
+                           if (s.is<proxy_core::Connecting>())
+                             vpn->setConnecting();
+                           else if (s.is<proxy_core::Connected>())
+                             vpn->markConnected();
+                           else if (s.is<proxy_core::Disconnecting>())
+                             vpn->setDisconnecting();
+                           else
+                             vpn->markDisconnected();
                          });
   auto flow = c.notifier(app::vpnConnectionProviderProvider);
   auto core = [&] { return c.read(proxy_core::connectionNotifierProvider); };
@@ -161,7 +165,9 @@ TEST(ConnectEndToEndTest, ShadowsocksAndTrojanRegionsCarryAPage) {
 
     testing_support::await(flow->toggle());
     ASSERT_TRUE(processUntil(
-        [&] { return core().hasData() && core().valueOrNull()->isConnected() && vpn().status == app::VpnStatus::connected; },
+        [&] {
+          return core().hasData() && core().valueOrNull()->isConnected() && vpn().status == app::VpnStatus::connected;
+        },
         20000))
         << (core().hasData() ? core().valueOrNull()->format().toStdString() : core().errorText().toStdString());
     EXPECT_TRUE(readFile(desktop).contains("127.0.0.1:12334")) << readFile(desktop).toStdString();
@@ -177,7 +183,8 @@ TEST(ConnectEndToEndTest, ShadowsocksAndTrojanRegionsCarryAPage) {
 
     QNetworkAccessManager nam;
     nam.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 12334));
-    QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(QStringLiteral("http://%1:%2/page").arg(host).arg(web.port()))));
+    QNetworkReply* reply =
+        nam.get(QNetworkRequest(QUrl(QStringLiteral("http://%1:%2/page").arg(host).arg(web.port()))));
     ASSERT_TRUE(processUntil([&] { return reply->isFinished(); }, 15000));
     EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
     EXPECT_EQ(reply->readAll(), "hello through the node");
@@ -185,9 +192,13 @@ TEST(ConnectEndToEndTest, ShadowsocksAndTrojanRegionsCarryAPage) {
 
     testing_support::await(flow->toggle());
     ASSERT_TRUE(processUntil(
-        [&] { return core().hasData() && core().valueOrNull()->isDisconnected() && vpn().status == app::VpnStatus::disconnected; },
+        [&] {
+          return core().hasData() && core().valueOrNull()->isDisconnected() &&
+                 vpn().status == app::VpnStatus::disconnected;
+        },
         10000));
-    ASSERT_TRUE(processUntil([&] { return readJson(desktop) == QJsonDocument::fromJson(before.toUtf8()).object(); }, 5000))
+    ASSERT_TRUE(
+        processUntil([&] { return readJson(desktop) == QJsonDocument::fromJson(before.toUtf8()).object(); }, 5000))
         << readFile(desktop).toStdString();
   }
   // One generated profile is left, the last one.

@@ -33,11 +33,12 @@ bool NodeServer::waitListening() {
 bool NodeServer::startShadowsocks(const QString& password, const QString& method) {
   port_ = testing_support::LocalHttpServer::unusedPort();
   process_ = std::make_unique<QProcess>();
-  process_->start(QStringLiteral("/usr/bin/ss-server"), {"-s", "127.0.0.1", "-p", QString::number(port_), "-k", password,
-                                                         "-m", method});
-  node_ = QStringLiteral(R"({"type": "shadowsocks", "host": "127.0.0.1", "port": %1, "method": "%2", "password": "%3"})")
-              .arg(port_)
-              .arg(method, password);
+  process_->start(QStringLiteral("/usr/bin/ss-server"),
+                  {"-s", "127.0.0.1", "-p", QString::number(port_), "-k", password, "-m", method});
+  node_ =
+      QStringLiteral(R"({"type": "shadowsocks", "host": "127.0.0.1", "port": %1, "method": "%2", "password": "%3"})")
+          .arg(port_)
+          .arg(method, password);
   return process_->waitForStarted() && waitListening();
 }
 
@@ -46,10 +47,10 @@ bool NodeServer::startTrojan(const QString& password) {
   const QString d = dir_->path();
   // A self-signed certificate: operator nodes are used without checking theirs.
   QProcess openssl;
-  openssl.start(QStringLiteral("/usr/bin/openssl"),
-                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                 d + "/key.pem", "-out", d + "/cert.pem", "-days", "2", "-subj", "/CN=localhost", "-addext",
-                 "subjectAltName=DNS:localhost"});
+  openssl.start(
+      QStringLiteral("/usr/bin/openssl"),
+      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", d + "/key.pem",
+       "-out", d + "/cert.pem", "-days", "2", "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost"});
   if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0) {
     error_ = QStringLiteral("openssl: ") + QString::fromUtf8(openssl.readAllStandardError());
     return false;

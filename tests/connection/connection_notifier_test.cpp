@@ -172,11 +172,8 @@ TEST(ConnectionNotifierTest, ActiveProfileChanges) {
     QStringList calls;
   };
   const std::vector<Case> table = {
-      {true, "A", "B", {"reconnect B"}},
-      {true, "A", "A", {}},
-      {true, std::nullopt, "A", {}},
-      {true, "A", std::nullopt, {"disconnect"}},
-      {false, "A", "B", {}},
+      {true, "A", "B", {"reconnect B"}},         {true, "A", "A", {}},  {true, std::nullopt, "A", {}},
+      {true, "A", std::nullopt, {"disconnect"}}, {false, "A", "B", {}},
   };
   for (const auto& c : table) {
     Harness h;
@@ -188,7 +185,8 @@ TEST(ConnectionNotifierTest, ActiveProfileChanges) {
     g_activeProfile.add(c.to ? std::optional(profile(*c.to, kStamp.addSecs(60))) : std::nullopt);
     drainEvents();
     testing_support::processUntil([&] { return h.repo->calls.size() >= c.calls.size(); }, 500);
-    EXPECT_EQ(h.repo->calls, c.calls) << c.from.value_or("none").toStdString() << "->" << c.to.value_or("none").toStdString();
+    EXPECT_EQ(h.repo->calls, c.calls) << c.from.value_or("none").toStdString() << "->"
+                                      << c.to.value_or("none").toStdString();
   }
 }
 

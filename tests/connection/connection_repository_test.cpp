@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/connection/fake_singbox_service.h"
 #include "proxy_core/features/connection/data/connection_repository_impl.h"
 #include "runtime/error_text.h"
+#include "support/connection/fake_singbox_service.h"
 #include "support/event_loop.h"
 
 using namespace proxy_core;
@@ -114,12 +114,16 @@ TEST(ConnectionRepositoryTest, ReconnectNeverSetsUp) {
 TEST(ConnectionRepositoryTest, StatusMapping) {
   using S = SingboxStatus;
   const std::vector<std::pair<S, ConnectionStatus>> table = {
-      {S::stopped(SingboxAlert::emptyConfiguration, QString("m")), ConnectionStatus::disconnected(InvalidConfig{QString("m")})},
+      {S::stopped(SingboxAlert::emptyConfiguration, QString("m")),
+       ConnectionStatus::disconnected(InvalidConfig{QString("m")})},
       {S::stopped(SingboxAlert::requestNotificationPermission, QString("m")),
        ConnectionStatus::disconnected(MissingNotificationPermission{QString("m")})},
-      {S::stopped(SingboxAlert::requestVPNPermission, std::nullopt), ConnectionStatus::disconnected(MissingVpnPermission{})},
-      {S::stopped(SingboxAlert::startService, QString("m")), ConnectionStatus::disconnected(ConnectionFailure::unexpected(QString("m")))},
-      {S::stopped(SingboxAlert::createService, QString("m")), ConnectionStatus::disconnected(ConnectionFailure::unexpected(QString("m")))},
+      {S::stopped(SingboxAlert::requestVPNPermission, std::nullopt),
+       ConnectionStatus::disconnected(MissingVpnPermission{})},
+      {S::stopped(SingboxAlert::startService, QString("m")),
+       ConnectionStatus::disconnected(ConnectionFailure::unexpected(QString("m")))},
+      {S::stopped(SingboxAlert::createService, QString("m")),
+       ConnectionStatus::disconnected(ConnectionFailure::unexpected(QString("m")))},
       {S::stopped(SingboxAlert::startCommandServer, QString("m")),
        ConnectionStatus::disconnected(ConnectionFailure::unexpected(QString("m")))},
       {S::stopped(), ConnectionStatus::disconnected()},
@@ -127,7 +131,8 @@ TEST(ConnectionRepositoryTest, StatusMapping) {
       {S::started(), ConnectionStatus::connected()},
       {S::stopping(), ConnectionStatus::disconnecting()},
   };
-  for (const auto& [in, out] : table) EXPECT_EQ(ConnectionRepositoryImpl::mapStatus(in), out) << in.toString().toStdString();
+  for (const auto& [in, out] : table)
+    EXPECT_EQ(ConnectionRepositoryImpl::mapStatus(in), out) << in.toString().toStdString();
 
   Fixture f;
   std::vector<ConnectionStatus> seen;
@@ -142,6 +147,8 @@ TEST(ConnectionStatusTest, TextForms) {
   EXPECT_EQ(ConnectionStatus::disconnected().format(), "DISCONNECTED");
   EXPECT_EQ(ConnectionStatus::disconnected().toString(), "ConnectionStatus.disconnected(connectionFailure: null)");
   EXPECT_EQ(ConnectionStatus::connecting().format(), "CONNECTING");
-  EXPECT_EQ(ConnectionFailure::unexpected(QString("m")).toString(), "ConnectionFailure.unexpected(error: m, stackTrace: null)");
-  EXPECT_EQ(ConnectionFailure(InvalidConfigOption{}).toString(), "ConnectionFailure.invalidConfigOption(message: null)");
+  EXPECT_EQ(ConnectionFailure::unexpected(QString("m")).toString(),
+            "ConnectionFailure.unexpected(error: m, stackTrace: null)");
+  EXPECT_EQ(ConnectionFailure(InvalidConfigOption{}).toString(),
+            "ConnectionFailure.invalidConfigOption(message: null)");
 }

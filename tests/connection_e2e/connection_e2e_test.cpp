@@ -98,8 +98,8 @@ TEST(ConnectionEndToEndTest, ConnectCarryTrafficAndDisconnect) {
   const quint16 ssPort = testing_support::LocalHttpServer::unusedPort();
   const QString password = QStringLiteral("e2e-secret-pass");
   QProcess ss;
-  ss.start("/usr/bin/ss-server", {"-s", "127.0.0.1", "-p", QString::number(ssPort), "-k", password, "-m",
-                                  "chacha20-ietf-poly1305"});
+  ss.start("/usr/bin/ss-server",
+           {"-s", "127.0.0.1", "-p", QString::number(ssPort), "-k", password, "-m", "chacha20-ietf-poly1305"});
   ASSERT_TRUE(ss.waitForStarted());
   QThread::msleep(300);
 
@@ -108,15 +108,16 @@ TEST(ConnectionEndToEndTest, ConnectCarryTrafficAndDisconnect) {
   {
     QFile prefs(g_dir + "/prefs.json");
     ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-    prefs.write(QJsonDocument::fromVariant(QVariantMap{{"mixed-port", mixedPort}, {"local-dns-port", dnsPort}}).toJson());
+    prefs.write(
+        QJsonDocument::fromVariant(QVariantMap{{"mixed-port", mixedPort}, {"local-dns-port", dnsPort}}).toJson());
   }
 
-  rt::ProviderContainer c({environmentProvider.overrideWithValue(Environment::prod),
-                           appDirectoriesProvider.overrideWith([] { return std::make_shared<TestDirectories>(); }),
-                           preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json"),
-                           // A database of this run only: the default one is shared by every run.
-                           appDatabaseProvider.overrideWithValue(
-                               std::make_shared<AppDatabase>([] { return g_dir + "/db.sqlite"; }))});
+  rt::ProviderContainer c(
+      {environmentProvider.overrideWithValue(Environment::prod),
+       appDirectoriesProvider.overrideWith([] { return std::make_shared<TestDirectories>(); }),
+       preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json"),
+       // A database of this run only: the default one is shared by every run.
+       appDatabaseProvider.overrideWithValue(std::make_shared<AppDatabase>([] { return g_dir + "/db.sqlite"; }))});
 
   std::optional<QString> bootError;
   bool booted = false;

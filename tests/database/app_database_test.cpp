@@ -81,8 +81,9 @@ TEST_F(AppDatabaseTest, Version2FileGainsTheGeoTableAndKeepsItsRows) {
   {
     SqlConnection c(file.path());
     c.execute(schema_snapshots::profileEntriesV2.arg(QStringLiteral("profile_entries")));
-    c.execute(QStringLiteral("INSERT INTO profile_entries (id, type, active, name, last_update) "
-                             "VALUES ('a', 'local', 1, 'mine', '2024-05-01T10:20:30.000Z');"));
+    c.execute(
+        QStringLiteral("INSERT INTO profile_entries (id, type, active, name, last_update) "
+                       "VALUES ('a', 'local', 1, 'mine', '2024-05-01T10:20:30.000Z');"));
     c.setUserVersion(2);
   }
   auto row = db.selectProfileEntry(ProfileEntryFilter::activeRow());
@@ -111,12 +112,15 @@ TEST_F(AppDatabaseTest, FailedRebuildLeavesTheVersion1TableIntact) {
     SqlConnection c(file.path());
     // A stored row that the version-2 table refuses ("active" outside 0/1)
     // makes the copy fail half-way through the rebuild.
-    c.execute(QStringLiteral("CREATE TABLE profile_entries (id TEXT NOT NULL PRIMARY KEY, active INTEGER NOT NULL, "
-                             "name TEXT NOT NULL, url TEXT, last_update TEXT NOT NULL, update_interval INTEGER, "
-                             "upload INTEGER, download INTEGER, total INTEGER, expire TEXT, web_page_url TEXT, "
-                             "support_url TEXT);"));
+    c.execute(
+        QStringLiteral("CREATE TABLE profile_entries (id TEXT NOT NULL PRIMARY KEY, active INTEGER NOT NULL, "
+                       "name TEXT NOT NULL, url TEXT, last_update TEXT NOT NULL, update_interval INTEGER, "
+                       "upload INTEGER, download INTEGER, total INTEGER, expire TEXT, web_page_url TEXT, "
+                       "support_url TEXT);"));
     insertV1Rows(c, 2);
-    c.execute(QStringLiteral("INSERT INTO profile_entries (id, active, name, last_update) VALUES ('bad', 5, 'x', '2024-01-01T00:00:00.000Z');"));
+    c.execute(
+        QStringLiteral("INSERT INTO profile_entries (id, active, name, last_update) VALUES ('bad', 5, 'x', "
+                       "'2024-01-01T00:00:00.000Z');"));
     c.setUserVersion(1);
   }
   EXPECT_THROW(db.selectProfileEntry(ProfileEntryFilter::activeRow()), SqlError);
@@ -150,7 +154,8 @@ TEST_F(AppDatabaseTest, RowsRoundTripWithTheirStoredForms) {
   db.insertProfileEntry(values);
 
   SqlConnection c(file.path());
-  const auto raw = c.select(QStringLiteral("SELECT last_update, update_interval, active, expire, type FROM profile_entries;"));
+  const auto raw =
+      c.select(QStringLiteral("SELECT last_update, update_interval, active, expire, type FROM profile_entries;"));
   EXPECT_EQ(raw.at(0).at(0), SqlValue(QStringLiteral("2024-05-01T10:20:30.000 +08:00")));
   EXPECT_EQ(raw.at(0).at(1), SqlValue(std::int64_t{7200}));
   EXPECT_EQ(raw.at(0).at(2), SqlValue(std::int64_t{1}));
@@ -199,9 +204,8 @@ TEST_F(AppDatabaseTest, ConstraintViolationLeavesTheTableUnchanged) {
 TEST_F(AppDatabaseTest, WatchersRunAgainOnlyAfterCommit) {
   auto stream = db.watchProfileEntry(ProfileEntryFilter::activeRow());
   std::vector<std::optional<QString>> seen;
-  auto sub = stream.listen([&](const std::optional<ProfileEntry>& e) {
-    seen.push_back(e ? std::optional<QString>(e->id) : std::nullopt);
-  });
+  auto sub = stream.listen(
+      [&](const std::optional<ProfileEntry>& e) { seen.push_back(e ? std::optional<QString>(e->id) : std::nullopt); });
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], std::nullopt);
 
@@ -216,11 +220,15 @@ TEST_F(AppDatabaseTest, WatchersRunAgainOnlyAfterCommit) {
 
   db.transaction([&] {
     db.insertProfileEntry(localRow(QStringLiteral("a"), QStringLiteral("a"), true));
-    db.transaction([&] { db.updateProfileEntries([] {
-      ProfileEntriesCompanion p;
-      p.name = QStringLiteral("renamed");
-      return p;
-    }(), QStringLiteral("a")); });
+    db.transaction([&] {
+      db.updateProfileEntries(
+          [] {
+            ProfileEntriesCompanion p;
+            p.name = QStringLiteral("renamed");
+            return p;
+          }(),
+          QStringLiteral("a"));
+    });
     EXPECT_EQ(seen.size(), 1u);  // nothing before the outer commit
   });
   ASSERT_TRUE(testing_support::processUntil([&] { return seen.size() == 2; }));

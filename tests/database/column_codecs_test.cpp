@@ -52,7 +52,7 @@ TEST(ColumnCodecs, ReadsTextsWrittenByOtherForms) {
   const qint64 base = QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30), Qt::UTC).toMSecsSinceEpoch();
   const Case cases[] = {
       {"2024-05-01T10:20:30.000Z", base, Qt::UTC},
-      {"2024-05-01T10:20:30.000", base, Qt::UTC},  // no offset and no "Z": UTC
+      {"2024-05-01T10:20:30.000", base, Qt::UTC},            // no offset and no "Z": UTC
       {"2024-05-01T10:20:30.123456Z", base + 123, Qt::UTC},  // microseconds beyond ms are cut off
       {"2024-05-01T18:20:30.000+08:00", base, Qt::LocalTime},
       {"2024-05-01T18:20:30.000 +0800", base, Qt::LocalTime},
@@ -76,7 +76,8 @@ TEST(ColumnCodecs, OffsetsThatAreNotWholeMinutesCannotBeStored) {
     codec::encodeDateTime(odd);
     FAIL() << "expected a failure";
   } catch (const rt::Error& e) {
-    EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot be mapped to SQL: Invalid UTC offset "))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot be mapped to SQL: Invalid UTC offset ")))
+        << e.message().toStdString();
   }
 }
 

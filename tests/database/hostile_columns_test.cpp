@@ -54,9 +54,10 @@ TEST(HostileColumns, DateTimeTextsOutsideTheRangeAreRefused) {
 }
 
 TEST(HostileColumns, EveryDateTimeThatReadsWritesAgain) {
-  for (const char* text : {"1970-01-01T00:00:00.000Z", "1970-01-01T08:00:00.000 +08:00", "1970-01-01T00:00:00.000 +00:00",
-                           "9999-12-31T23:59:59.999Z", "10000-01-01T07:59:59.999 +08:00", "2024-05-01T10:00:00.000 +18:00",
-                           "2024-05-01T10:00:00.000 -18:00", "2024-05-01T10:00:00.000 +05:45"}) {
+  for (const char* text :
+       {"1970-01-01T00:00:00.000Z", "1970-01-01T08:00:00.000 +08:00", "1970-01-01T00:00:00.000 +00:00",
+        "9999-12-31T23:59:59.999Z", "10000-01-01T07:59:59.999 +08:00", "2024-05-01T10:00:00.000 +18:00",
+        "2024-05-01T10:00:00.000 -18:00", "2024-05-01T10:00:00.000 +05:45"}) {
     SCOPED_TRACE(text);
     const QDateTime once = codec::decodeDateTime(QString::fromLatin1(text));
     const QString stored = codec::encodeDateTime(once);
@@ -74,8 +75,10 @@ TEST(HostileColumns, DateTimesOutsideTheRangeAreNotWritten) {
   } cases[] = {
       {"local mean time", QDateTime(QDate(1800, 1, 1), QTime(0, 0), Qt::LocalTime),
        "Cannot be mapped to SQL: Invalid UTC offset 8:05:43"},
-      {"before 1970", QDateTime(QDate(1969, 12, 31), QTime(0, 0), Qt::UTC), "Cannot be mapped to SQL: date-time out of range"},
-      {"after 9999", QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC), "Cannot be mapped to SQL: date-time out of range"},
+      {"before 1970", QDateTime(QDate(1969, 12, 31), QTime(0, 0), Qt::UTC),
+       "Cannot be mapped to SQL: date-time out of range"},
+      {"after 9999", QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC),
+       "Cannot be mapped to SQL: date-time out of range"},
       {"offset past 18:00", QDateTime(QDate(2024, 5, 1), QTime(0, 0), Qt::OffsetFromUTC, 19 * 3600),
        "Cannot be mapped to SQL: date-time out of range"},
       {"invalid", QDateTime(), "Cannot be mapped to SQL: invalid date-time"},
@@ -92,7 +95,9 @@ TEST(HostileColumns, NumbersOutOfRangeAreErrorsOfTheirColumn) {
   const double inf = std::numeric_limits<double>::infinity();
   for (double real : {1e30, -1e30, 9223372036854775808.0, nan, inf, -inf}) {
     SCOPED_TRACE(real);
-    EXPECT_TRUE(errorOf([&] { codec::requireInt(SqlValue(real)); }).startsWith(QLatin1String("integer column value out of range")));
+    EXPECT_TRUE(errorOf([&] {
+                  codec::requireInt(SqlValue(real));
+                }).startsWith(QLatin1String("integer column value out of range")));
   }
   EXPECT_EQ(codec::requireInt(SqlValue(3.9)), 3);
   EXPECT_EQ(codec::requireInt(SqlValue(-9223372036854775808.0)), std::numeric_limits<std::int64_t>::min());
@@ -118,10 +123,19 @@ TEST(HostileColumns, TextFormsOfExtremeDurations) {
 
 TEST(HostileColumns, RowsWithHostileValuesFailToReadInsteadOfCorrupting) {
   const auto row = [](SqlValue lastUpdate, SqlValue interval, SqlValue upload) {
-    return SqlRow{SqlValue(QStringLiteral("id")), SqlValue(QStringLiteral("remote")), SqlValue(std::int64_t{1}),
-                  SqlValue(QStringLiteral("n")), SqlValue(QStringLiteral("https://a.example/s")), lastUpdate, interval,
-                  upload, SqlValue(std::monostate{}), SqlValue(std::monostate{}), SqlValue(std::monostate{}),
-                  SqlValue(std::monostate{}), SqlValue(std::monostate{})};
+    return SqlRow{SqlValue(QStringLiteral("id")),
+                  SqlValue(QStringLiteral("remote")),
+                  SqlValue(std::int64_t{1}),
+                  SqlValue(QStringLiteral("n")),
+                  SqlValue(QStringLiteral("https://a.example/s")),
+                  lastUpdate,
+                  interval,
+                  upload,
+                  SqlValue(std::monostate{}),
+                  SqlValue(std::monostate{}),
+                  SqlValue(std::monostate{}),
+                  SqlValue(std::monostate{}),
+                  SqlValue(std::monostate{})};
   };
   const SqlValue good = QStringLiteral("2024-05-01T10:00:00.000 +08:00");
   const SqlValue none = std::monostate{};

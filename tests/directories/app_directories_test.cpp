@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 #include "proxy_core/core/directories/app_directories.h"
 #include "runtime/error_text.h"
@@ -59,7 +59,8 @@ TEST_F(AppDirectoriesTest, CreatesTheMissingWorkingDirectoryOwnerOnly) {
   const auto& line = records[0];
   EXPECT_EQ(line.level, LogLevel::Debug);
   EXPECT_EQ(line.loggerName, "AppDirectories");
-  EXPECT_EQ(line.message, "dirs: (baseDir: " + support + ", tempDir: " + dirs.tempDir + ", workingDir: " + support + ")");
+  EXPECT_EQ(line.message,
+            "dirs: (baseDir: " + support + ", tempDir: " + dirs.tempDir + ", workingDir: " + support + ")");
 }
 
 TEST_F(AppDirectoriesTest, IsComputedOncePerContainer) {

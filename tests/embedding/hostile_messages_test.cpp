@@ -62,7 +62,8 @@ TEST(HostileMessages, ValuesBuiltTooDeepAreNeverSent) {
   EXPECT_EQ(deep.error(), QStringLiteral("value nested too deeply"));
   EXPECT_EQ(StandardMessageCodec::unsupportedReason(nestedValue(66)).right(17), QStringLiteral("nested too deeply"));
   // An answer that cannot be carried becomes an error answer, not a crash.
-  const auto reply = StandardMethodCodec::decodeResult(StandardMethodCodec::encodeResult(MethodResult::success(nestedValue(1'000))));
+  const auto reply =
+      StandardMethodCodec::decodeResult(StandardMethodCodec::encodeResult(MethodResult::success(nestedValue(1'000))));
   ASSERT_TRUE(reply.has_value());
   EXPECT_TRUE(reply->isError());
 }
@@ -71,7 +72,8 @@ TEST(HostileMessages, MalformedCallsEchoOnlyAPrefix) {
   const QCborArray huge{QString(100'000, QLatin1Char('x'))};
   const auto call = StandardMethodCodec::decodeMethodCall(*StandardMessageCodec::encode(huge));
   ASSERT_FALSE(call.has_value());
-  EXPECT_TRUE(call.error().startsWith(QStringLiteral("not a method call: [\"xxx"))) << call.error().left(100).toStdString();
+  EXPECT_TRUE(call.error().startsWith(QStringLiteral("not a method call: [\"xxx")))
+      << call.error().left(100).toStdString();
   EXPECT_LT(call.error().size(), 250);
   const auto answer = StandardMethodCodec::decodeResult(*StandardMessageCodec::encode(QCborArray{7, huge}));
   ASSERT_FALSE(answer.has_value());

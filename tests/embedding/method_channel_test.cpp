@@ -43,7 +43,8 @@ TEST_F(MethodChannelTest, AnswersTravelBackWithTheirContent) {
       result(MethodResult::notImplemented());
     }
   });
-  const QCborValue args = QCborMap{{QStringLiteral("地区"), QCborArray{QStringLiteral("hk"), 3, 1.5, QByteArray("\x00", 1)}}};
+  const QCborValue args =
+      QCborMap{{QStringLiteral("地区"), QCborArray{QStringLiteral("hk"), 3, 1.5, QByteArray("\x00", 1)}}};
 
   EXPECT_EQ(await(channel.invokeMethod(QStringLiteral("echo"), args)), MethodResult::success(args));
   EXPECT_EQ(await(channel.invokeMethod(QStringLiteral("fail"))),

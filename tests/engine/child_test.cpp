@@ -13,8 +13,9 @@
 namespace engine_test {
 
 std::string child_outcome::describe() const {
-  std::string how = exited ? "exit code " + std::to_string(code)
-                           : signal ? "signal " + std::to_string(signal) : std::string("time-out");
+  std::string how = exited   ? "exit code " + std::to_string(code)
+                    : signal ? "signal " + std::to_string(signal)
+                             : std::string("time-out");
   return "child ended by " + how + "; its output:\n" + output;
 }
 

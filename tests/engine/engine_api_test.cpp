@@ -1,7 +1,7 @@
 // Set-up, parse, options and the status sequences of start, stop and restart.
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <netinet/in.h>
 #include <unistd.h>
 
 #include <thread>
@@ -30,7 +30,7 @@ TEST_F(EngineApi, ParseWritesTheValidatedConfigurationOwnerOnly) {
   ASSERT_EQ(lib().call_parse(final_path, temp), "");
   ASSERT_TRUE(file_exists(final_path));
   EXPECT_TRUE(file_exists(temp)) << "parse must not delete the temporary file";
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(final_path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   auto doc = nlohmann::json::parse(read_text(final_path));

@@ -95,12 +95,15 @@ TEST_F(EngineConnectFlow, ParseAcceptsItStartRunsItTrafficFlowsAndADelayTestAnsw
   const long long groups_port = 779001;
   ASSERT_EQ(std::string(lib().startCommandClient(13, groups_port)), "");
   ASSERT_EQ(lib().call_url_test("select"), "");
-  bool measured = box().wait(groups_port, [&](const std::vector<std::string>& t) {
-    if (t.empty()) return false;
-    auto g = nlohmann::json::parse(t.back());
-    int ss = delay_of(g, "proxy-0"), tj = delay_of(g, "proxy-1");
-    return ss > 0 && ss < 65535 && tj > 0 && tj < 65535;
-  }, std::chrono::seconds(15));
+  bool measured = box().wait(
+      groups_port,
+      [&](const std::vector<std::string>& t) {
+        if (t.empty()) return false;
+        auto g = nlohmann::json::parse(t.back());
+        int ss = delay_of(g, "proxy-0"), tj = delay_of(g, "proxy-1");
+        return ss > 0 && ss < 65535 && tj > 0 && tj < 65535;
+      },
+      std::chrono::seconds(15));
   EXPECT_TRUE(measured) << (box().texts(groups_port).empty() ? "" : box().texts(groups_port).back());
   auto last = nlohmann::json::parse(box().texts(groups_port).back());
   EXPECT_EQ(last[0]["selected"], "auto");

@@ -22,9 +22,10 @@ void engine_fixture::SetUp() {
 void engine_fixture::TearDown() {
   EXPECT_EQ(lib().call_stop(), "");
   // Wait until the last status is "Stopped" (or nothing was ever started).
-  box().wait(status_port_, [](const std::vector<std::string>& t) {
-    return t.empty() || t.back().find("\"Stopped\"") != std::string::npos;
-  }, std::chrono::seconds(10));
+  box().wait(
+      status_port_,
+      [](const std::vector<std::string>& t) { return t.empty() || t.back().find("\"Stopped\"") != std::string::npos; },
+      std::chrono::seconds(10));
   std::string w = dir_;
   if (!std::getenv("ENGINE_TEST_KEEP")) std::system(("rm -rf '" + w + "'").c_str());
 }
@@ -42,17 +43,21 @@ std::vector<std::string> engine_fixture::statuses() {
 }
 
 bool engine_fixture::wait_statuses(std::size_t n, int timeout_ms) {
-  return box().wait(status_port_, [n](const std::vector<std::string>& t) { return t.size() >= n; },
-                    std::chrono::milliseconds(timeout_ms));
+  return box().wait(
+      status_port_, [n](const std::vector<std::string>& t) { return t.size() >= n; },
+      std::chrono::milliseconds(timeout_ms));
 }
 
 bool engine_fixture::wait_status(const std::string& status, std::size_t skip, int timeout_ms) {
   std::string needle = "\"status\":\"" + status + "\"";
-  return box().wait(status_port_, [&](const std::vector<std::string>& t) {
-    for (std::size_t i = skip; i < t.size(); ++i)
-      if (t[i].find(needle) != std::string::npos) return true;
-    return false;
-  }, std::chrono::milliseconds(timeout_ms));
+  return box().wait(
+      status_port_,
+      [&](const std::vector<std::string>& t) {
+        for (std::size_t i = skip; i < t.size(); ++i)
+          if (t[i].find(needle) != std::string::npos) return true;
+        return false;
+      },
+      std::chrono::milliseconds(timeout_ms));
 }
 
 std::string engine_fixture::write_config(const std::string& name, const std::string& text) {
@@ -72,12 +77,15 @@ bool engine_fixture::start_engine(const std::string& config, std::map<std::strin
   if (lib().call_options(options(std::move(extra))) != "") return false;
   std::size_t before = box().texts(status_port_).size();
   if (lib().call_start(path) != "") return false;
-  if (!box().wait(status_port_, [before](const std::vector<std::string>& t) {
-        for (std::size_t i = before; i < t.size(); ++i)
-          if (t[i].find("\"Started\"") != std::string::npos || t[i].find("\"Stopped\"") != std::string::npos)
-            return true;
-        return false;
-      }, std::chrono::seconds(10)))
+  if (!box().wait(
+          status_port_,
+          [before](const std::vector<std::string>& t) {
+            for (std::size_t i = before; i < t.size(); ++i)
+              if (t[i].find("\"Started\"") != std::string::npos || t[i].find("\"Stopped\"") != std::string::npos)
+                return true;
+            return false;
+          },
+          std::chrono::seconds(10)))
     return false;
   return box().texts(status_port_).back().find("\"Started\"") != std::string::npos;
 }

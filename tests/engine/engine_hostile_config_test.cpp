@@ -51,10 +51,12 @@ std::string raw(std::string text, const std::string& what, const std::string& wi
 std::vector<hostile_case> cases() {
   std::vector<hostile_case> out;
   for (const char* bad : {"abc", ".", "1.5.3m", "3 m", "-3m"})
-    out.push_back({std::string("interval ") + bad, with_outbounds({urltest_interval(bad)}),
+    out.push_back({std::string("interval ") + bad,
+                   with_outbounds({urltest_interval(bad)}),
                    {"outbounds[7].interval", "is not a duration"}});
   for (const char* far : {"9999999999999999999999h", "10ms", "25h"})
-    out.push_back({std::string("interval ") + far, with_outbounds({urltest_interval(far)}),
+    out.push_back({std::string("interval ") + far,
+                   with_outbounds({urltest_interval(far)}),
                    {"outbounds[7].interval", "out of range"}});
   out.push_back({"selectors in a cycle of two",
                  with_outbounds({group("selector", "a", {"b"}), group("selector", "b", {"a"})}),
@@ -68,32 +70,40 @@ std::vector<hostile_case> cases() {
                  {"outbounds[7].outbounds[0]", "cycle", "\"select\" -> \"auto\" -> \"select\""}});
   {
     std::vector<ojson> chain;
-    for (int i = 0; i < 40; ++i) chain.push_back(group("selector", "g" + std::to_string(i), {i == 39 ? "proxy-0" : "g" + std::to_string(i + 1)}));
+    for (int i = 0; i < 40; ++i)
+      chain.push_back(group("selector", "g" + std::to_string(i), {i == 39 ? "proxy-0" : "g" + std::to_string(i + 1)}));
     out.push_back({"groups nested 40 deep", with_outbounds(chain), {"nest more than 32 deep"}});
   }
   std::string plain = base().dump();
-  out.push_back({"a port of 1e400", raw(plain, "\"server_port\":9", "\"server_port\":1e400"),
+  out.push_back({"a port of 1e400",
+                 raw(plain, "\"server_port\":9", "\"server_port\":1e400"),
                  {"outbounds[6].server_port", "1e400", "out of range"}});
   out.push_back({"a number past 64 bits",
                  raw(with_outbounds({group("urltest", "u", {"proxy-0"})}), "\"tag\":\"u\"",
                      "\"tag\":\"u\",\"tolerance\":99999999999999999999"),
                  {"outbounds[7].tolerance", "does not fit in 64 bits"}});
-  out.push_back({"a negative tolerance",
-                 raw(with_outbounds({group("urltest", "u", {"proxy-0"})}), "\"tag\":\"u\"", "\"tag\":\"u\",\"tolerance\":-5"),
-                 {"outbounds[7].tolerance", "out of range"}});
+  out.push_back(
+      {"a negative tolerance",
+       raw(with_outbounds({group("urltest", "u", {"proxy-0"})}), "\"tag\":\"u\"", "\"tag\":\"u\",\"tolerance\":-5"),
+       {"outbounds[7].tolerance", "out of range"}});
   for (const char* bytes : {"\xff\xfe", "\xc0\xaf", "\xed\xa0\x80", "abc\xe4\xb8"})
     out.push_back({"invalid UTF-8", raw(plain, "node-password-1", bytes), {"outbounds[6].password", "invalid UTF-8"}});
-  out.push_back({"a lone surrogate escape", raw(plain, "node-password-1", "\\udc00"),
+  out.push_back({"a lone surrogate escape",
+                 raw(plain, "node-password-1", "\\udc00"),
                  {"outbounds[6].password", "lone surrogate"}});
   std::string huge(1 << 20, 'x');
-  out.push_back({"a 1 MB outbound type", raw(plain, "\"type\":\"shadowsocks\"", "\"type\":\"" + huge + "\""),
+  out.push_back({"a 1 MB outbound type",
+                 raw(plain, "\"type\":\"shadowsocks\"", "\"type\":\"" + huge + "\""),
                  {"outbounds[6].type", "unsupported outbound type \"xxxx"}});
-  out.push_back({"a 1 MB member name", with_outbounds({group("selector", "s", {huge})}),
+  out.push_back({"a 1 MB member name",
+                 with_outbounds({group("selector", "s", {huge})}),
                  {"outbounds[7].outbounds[0]", "unknown outbound \"xxxx"}});
-  out.push_back({"a 1 MB unknown member name", raw(plain, "\"log\":", "\"" + huge + "\":1,\"log\":"),
+  out.push_back({"a 1 MB unknown member name",
+                 raw(plain, "\"log\":", "\"" + huge + "\":1,\"log\":"),
                  {"xxxx", "unknown member"}});
   out.push_back({"nesting 300 deep",
-                 raw(plain, "\"experimental\":{", "\"experimental\":{\"x\":" + std::string(300, '[') + std::string(300, ']') + ","),
+                 raw(plain, "\"experimental\":{",
+                     "\"experimental\":{\"x\":" + std::string(300, '[') + std::string(300, ']') + ","),
                  {"nesting too deep"}});
   return out;
 }

@@ -24,9 +24,12 @@ class EngineShadowsocks : public engine_fixture {
   }
   // Waits for a group message that satisfies pred.
   bool wait_groups(long long port, const std::function<bool(const nlohmann::json&)>& pred, int timeout_ms = 15000) {
-    return box().wait(port, [&](const std::vector<std::string>& texts) {
-      return !texts.empty() && pred(nlohmann::json::parse(texts.back()));
-    }, std::chrono::milliseconds(timeout_ms));
+    return box().wait(
+        port,
+        [&](const std::vector<std::string>& texts) {
+          return !texts.empty() && pred(nlohmann::json::parse(texts.back()));
+        },
+        std::chrono::milliseconds(timeout_ms));
   }
   static int delay_of(const nlohmann::json& groups, const std::string& group, const std::string& member) {
     for (const auto& g : groups)
@@ -91,7 +94,8 @@ TEST_F(EngineShadowsocks, GroupMessagesShowMeasuredDelaysAfterUrlTest) {
 
   const long long groups_port = 777001;
   ASSERT_EQ(std::string(lib().startCommandClient(13, groups_port)), "");
-  ASSERT_TRUE(wait_groups(groups_port, [](const nlohmann::json&) { return true; }, 3000));
+  ASSERT_TRUE(wait_groups(
+      groups_port, [](const nlohmann::json&) { return true; }, 3000));
   auto first = group_messages(groups_port).front();
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0]["tag"], "select");
@@ -113,13 +117,15 @@ TEST_F(EngineShadowsocks, GroupMessagesShowMeasuredDelaysAfterUrlTest) {
   std::size_t before = web_.requests();
   box().clear(groups_port);
   ASSERT_EQ(lib().call_url_test("select"), "");
-  ASSERT_TRUE(box().wait(groups_port, [&](const std::vector<std::string>&) { return web_.requests() > static_cast<int>(before); },
-                         std::chrono::seconds(10)));
+  ASSERT_TRUE(box().wait(
+      groups_port, [&](const std::vector<std::string>&) { return web_.requests() > static_cast<int>(before); },
+      std::chrono::seconds(10)));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   // The latest message (or, if nothing changed, the last state) holds the delays.
   std::string(lib().stopCommandClient(13));
   ASSERT_EQ(std::string(lib().startCommandClient(13, groups_port + 1)), "");
-  ASSERT_TRUE(wait_groups(groups_port + 1, [](const nlohmann::json&) { return true; }, 3000));
+  ASSERT_TRUE(wait_groups(
+      groups_port + 1, [](const nlohmann::json&) { return true; }, 3000));
   auto g = group_messages(groups_port + 1).back();
   int d0 = delay_of(g, "select", "proxy-0");
   EXPECT_GT(d0, 0);
@@ -150,7 +156,8 @@ TEST_F(EngineShadowsocks, AutoPicksTheFasterOfTwoNodes) {
   const long long groups_port = 777101;
   ASSERT_EQ(std::string(lib().startCommandClient(13, groups_port)), "");
   EXPECT_TRUE(wait_groups(groups_port, [](const nlohmann::json& g) {
-    return g[1]["selected"] == "proxy-1" && delay_of(g, "auto", "proxy-0") > 0 && delay_of(g, "auto", "proxy-0") < 65535;
+    return g[1]["selected"] == "proxy-1" && delay_of(g, "auto", "proxy-0") > 0 &&
+           delay_of(g, "auto", "proxy-0") < 65535;
   })) << box().texts(groups_port).back();
   auto g = group_messages(groups_port).back();
   EXPECT_GE(delay_of(g, "auto", "proxy-0"), 400);
@@ -173,10 +180,13 @@ TEST_F(EngineShadowsocks, RoutingRulesAndBypassLan) {
 
   // A block rule by IP wins over bypass-lan; a bypass rule by port works
   // without bypass-lan; a "full:" rule matches the exact name only.
-  std::string rules = "[{\"rule-set-url\":null,\"domains\":null,\"ip\":\"127.0.0.2/32\",\"port\":null,"
-                      "\"protocol\":null,\"network\":\"\",\"outbound\":\"block\"},"
-                      "{\"ip\":null,\"port\":\"" + std::to_string(web_.port()) + "\",\"outbound\":\"bypass\"},"
-                      "{\"domains\":\"full:localhost\",\"outbound\":\"bypass\"}]";
+  std::string rules =
+      "[{\"rule-set-url\":null,\"domains\":null,\"ip\":\"127.0.0.2/32\",\"port\":null,"
+      "\"protocol\":null,\"network\":\"\",\"outbound\":\"block\"},"
+      "{\"ip\":null,\"port\":\"" +
+      std::to_string(web_.port()) +
+      "\",\"outbound\":\"bypass\"},"
+      "{\"domains\":\"full:localhost\",\"outbound\":\"bypass\"}]";
   std::size_t before = statuses().size();
   ASSERT_EQ(lib().call_options(options({{"rules", rules}, {"bypass-lan", "true"}})), "");
   ASSERT_EQ(lib().call_start(dir_ + "/config.json"), "");
@@ -210,7 +220,7 @@ TEST_F(EngineShadowsocks, BoxLogHasNoSecrets) {
   ASSERT_EQ(lib().call_stop(), "");
   ASSERT_TRUE(wait_status("Stopped"));
   std::string log = read_text(dir_ + "/box.log");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat((dir_ + "/box.log").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "owner-only";
   EXPECT_NE(log.find("DEBUG"), std::string::npos) << "the option's level (debug) applies";

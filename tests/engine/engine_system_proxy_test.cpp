@@ -43,15 +43,16 @@ class EngineSystemProxy : public engine_fixture {
   std::string addr() const { return "127.0.0.1:" + std::to_string(mixed_port_); }
   // A journal as a run that crashed after applying would have left it.
   void leave_crash_journal(const std::string& applied_addr) {
-    nlohmann::json j = {{"backend", "file:" + settings_},
-                        {"previous", {{"mode", "auto"}, {"http", "10.0.0.1:3128"}, {"https", ""}, {"socks", ""}}},
-                        {"applied",
-                         {{"mode", "manual"}, {"http", applied_addr}, {"https", applied_addr}, {"socks", applied_addr}}}};
+    nlohmann::json j = {
+        {"backend", "file:" + settings_},
+        {"previous", {{"mode", "auto"}, {"http", "10.0.0.1:3128"}, {"https", ""}, {"socks", ""}}},
+        {"applied", {{"mode", "manual"}, {"http", applied_addr}, {"https", applied_addr}, {"socks", applied_addr}}}};
     write_text(journal_, j.dump());
     // The engine's settings are in place, except one that the user changed.
-    write_text(settings_, nlohmann::json({{"mode", "manual"}, {"http", applied_addr}, {"https", "10.9.9.9:8080"},
-                                          {"socks", applied_addr}})
-                              .dump());
+    write_text(settings_,
+               nlohmann::json(
+                   {{"mode", "manual"}, {"http", applied_addr}, {"https", "10.9.9.9:8080"}, {"socks", applied_addr}})
+                   .dump());
   }
   void expect_restored_except_user_change() {
     auto d = desktop(settings_);
@@ -170,8 +171,8 @@ TEST(EngineCrashChild, DISABLED_RunWithSystemProxyUntilKilled) {
   std::string d = dir;
   ASSERT_EQ(lib.call_setup(d, d, d + "/tmp", 1), "");
   std::string port = std::getenv("ENGINE_CRASH_CHILD_PORT");
-  ASSERT_EQ(lib.call_options(make_options({{"mixed-port", port}, {"local-dns-port", std::to_string(free_port())},
-                                           {"set-system-proxy", "true"}})),
+  ASSERT_EQ(lib.call_options(make_options(
+                {{"mixed-port", port}, {"local-dns-port", std::to_string(free_port())}, {"set-system-proxy", "true"}})),
             "");
   write_text(d + "/child.json", make_config({idle_node()}));
   ASSERT_EQ(lib.call_start(d + "/child.json"), "");
@@ -228,9 +229,10 @@ TEST_F(EngineGsettings, SetWhileRunningRestoredOnStopUserChangeKept) {
 }
 
 TEST_F(EngineGsettings, ASimulatedCrashIsRestoredOnTheNextStart) {
-  nlohmann::json j = {{"backend", "gsettings"},
-                      {"previous", {{"org.gnome.system.proxy mode", "'none'"}, {"org.gnome.system.proxy.http port", "3128"}}},
-                      {"applied", {{"org.gnome.system.proxy mode", "'manual'"}, {"org.gnome.system.proxy.http port", "4444"}}}};
+  nlohmann::json j = {
+      {"backend", "gsettings"},
+      {"previous", {{"org.gnome.system.proxy mode", "'none'"}, {"org.gnome.system.proxy.http port", "3128"}}},
+      {"applied", {{"org.gnome.system.proxy mode", "'manual'"}, {"org.gnome.system.proxy.http port", "4444"}}}};
   write_text(dir_ + "/system-proxy.journal", j.dump());
   set("org.gnome.system.proxy", "mode", "'manual'");
   set("org.gnome.system.proxy.http", "port", "4444");

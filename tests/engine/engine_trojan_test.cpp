@@ -24,9 +24,7 @@ class EngineTrojan : public engine_fixture {
     ::unsetenv("SSL_CERT_FILE");
     server_.reset();
   }
-  bool get_ok() {
-    return socks5_get(mixed_port_, "127.0.0.1", web_.port(), "/").find(kBody) != std::string::npos;
-  }
+  bool get_ok() { return socks5_get(mixed_port_, "127.0.0.1", web_.port(), "/").find(kBody) != std::string::npos; }
   http_server web_;
   std::unique_ptr<trojan_server> server_;
 };
@@ -69,16 +67,20 @@ TEST_F(EngineTrojan, AnUntrustedCertificateFailsUnlessInsecure) {
 }
 
 TEST_F(EngineTrojan, UrlTestMeasuresTheTrojanNode) {
-  ASSERT_TRUE(start_engine(make_config({server_->node(true, "localhost")}),
-                           {{"connection-test-url", quoted("http://127.0.0.1:" + std::to_string(web_.port()) + "/generate_204")}}));
+  ASSERT_TRUE(start_engine(
+      make_config({server_->node(true, "localhost")}),
+      {{"connection-test-url", quoted("http://127.0.0.1:" + std::to_string(web_.port()) + "/generate_204")}}));
   const long long port = 778001;
   ASSERT_EQ(std::string(lib().startCommandClient(13, port)), "");
-  EXPECT_TRUE(box().wait(port, [](const std::vector<std::string>& t) {
-    if (t.empty()) return false;
-    auto g = nlohmann::json::parse(t.back());
-    int d = g[1]["items"][0]["url-test-delay"];
-    return g[1]["items"][0]["type"] == "trojan" && d > 0 && d < 65535;
-  }, std::chrono::seconds(10)));
+  EXPECT_TRUE(box().wait(
+      port,
+      [](const std::vector<std::string>& t) {
+        if (t.empty()) return false;
+        auto g = nlohmann::json::parse(t.back());
+        int d = g[1]["items"][0]["url-test-delay"];
+        return g[1]["items"][0]["type"] == "trojan" && d > 0 && d < 65535;
+      },
+      std::chrono::seconds(10)));
   std::string(lib().stopCommandClient(13));
 }
 

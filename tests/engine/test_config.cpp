@@ -33,8 +33,7 @@ std::string make_config(const std::vector<test_node>& nodes, std::uint16_t mixed
     }
     node_outbounds += "," + o + "}";
   }
-  return std::string("{") +
-         "\"log\":{\"level\":\"warn\",\"output\":\"box.log\",\"timestamp\":true}," +
+  return std::string("{") + "\"log\":{\"level\":\"warn\",\"output\":\"box.log\",\"timestamp\":true}," +
          "\"dns\":{\"servers\":[" +
          "{\"tag\":\"dns-remote\",\"address\":\"udp://1.0.0.1\",\"address_resolver\":\"dns-direct\"}," +
          "{\"tag\":\"dns-trick-direct\",\"address\":\"https://dns.example/\",\"detour\":\"direct-fragment\"}," +
@@ -43,25 +42,23 @@ std::string make_config(const std::vector<test_node>& nodes, std::uint16_t mixed
          "{\"tag\":\"dns-block\",\"address\":\"rcode://success\"}]," +
          "\"rules\":[{\"domain\":[\"node.example\"],\"server\":\"dns-direct\"}," +
          "{\"domain\":\"check.example\",\"server\":\"dns-remote\",\"rewrite_ttl\":3000}," +
-         "{\"rule_set\":[\"geoip-cn\",\"geosite-cn\"],\"server\":\"dns-direct\"}]," +
-         "\"final\":\"dns-remote\"," +
-         "\"static_ips\":{\"dns.example\":[\"192.0.2.1\",\"192.0.2.2\",\"192.0.2.3\",\"192.0.2.4\",\"2001:db8::1\",\"2001:db8::2\"]}," +
-         "\"independent_cache\":true}," +
-         "\"inbounds\":[" +
+         "{\"rule_set\":[\"geoip-cn\",\"geosite-cn\"],\"server\":\"dns-direct\"}]," + "\"final\":\"dns-remote\"," +
+         "\"static_ips\":{\"dns.example\":[\"192.0.2.1\",\"192.0.2.2\",\"192.0.2.3\",\"192.0.2.4\",\"2001:db8::1\","
+         "\"2001:db8::2\"]}," +
+         "\"independent_cache\":true}," + "\"inbounds\":[" +
          "{\"type\":\"tun\",\"tag\":\"tun-in\",\"mtu\":9000,\"inet4_address\":\"172.19.0.1/28\",\"auto_route\":true," +
          "\"strict_route\":true,\"endpoint_independent_nat\":true,\"stack\":\"mixed\",\"sniff\":true," +
          "\"sniff_override_destination\":true}," +
-         "{\"type\":\"mixed\",\"tag\":\"mixed-in\",\"listen\":\"127.0.0.1\",\"listen_port\":" + std::to_string(mixed_port) +
-         ",\"sniff\":true,\"sniff_override_destination\":true}," +
-         "{\"type\":\"direct\",\"tag\":\"dns-in\",\"listen\":\"127.0.0.1\",\"listen_port\":" + std::to_string(dns_port) + "}]," +
-         "\"outbounds\":[" +
+         "{\"type\":\"mixed\",\"tag\":\"mixed-in\",\"listen\":\"127.0.0.1\",\"listen_port\":" +
+         std::to_string(mixed_port) + ",\"sniff\":true,\"sniff_override_destination\":true}," +
+         "{\"type\":\"direct\",\"tag\":\"dns-in\",\"listen\":\"127.0.0.1\",\"listen_port\":" +
+         std::to_string(dns_port) + "}]," + "\"outbounds\":[" +
          "{\"type\":\"selector\",\"tag\":\"select\",\"outbounds\":[" + tags + "],\"default\":\"auto\"}," +
-         "{\"type\":\"dns\",\"tag\":\"dns-out\"}," +
-         "{\"type\":\"direct\",\"tag\":\"direct\"}," +
-         "{\"type\":\"direct\",\"tag\":\"direct-fragment\",\"tls_fragment\":{\"enabled\":true,\"size\":\"10-30\",\"sleep\":\"2-8\"}}," +
-         "{\"type\":\"direct\",\"tag\":\"bypass\"}," +
-         "{\"type\":\"block\",\"tag\":\"block\"}" + node_outbounds + "]," +
-         "\"experimental\":{\"cache_file\":{\"enabled\":true,\"path\":\"clash.db\"}," +
+         "{\"type\":\"dns\",\"tag\":\"dns-out\"}," + "{\"type\":\"direct\",\"tag\":\"direct\"}," +
+         "{\"type\":\"direct\",\"tag\":\"direct-fragment\",\"tls_fragment\":{\"enabled\":true,\"size\":\"10-30\","
+         "\"sleep\":\"2-8\"}}," +
+         "{\"type\":\"direct\",\"tag\":\"bypass\"}," + "{\"type\":\"block\",\"tag\":\"block\"}" + node_outbounds +
+         "]," + "\"experimental\":{\"cache_file\":{\"enabled\":true,\"path\":\"clash.db\"}," +
          "\"clash_api\":{\"external_controller\":\"127.0.0.1:16756\",\"secret\":" + quoted(secret) + "}}}";
 }
 
@@ -97,14 +94,17 @@ std::string make_options(const std::map<std::string, std::string>& values) {
       {"independent-dns-cache", "true"},
       {"rules", "[]"},
       {"mux", "{\"enable\":false,\"padding\":false,\"max-streams\":8,\"protocol\":\"h2mux\"}"},
-      {"tls-tricks", "{\"enable-fragment\":false,\"fragment-size\":\"10-30\",\"fragment-sleep\":\"2-8\","
-                     "\"mixed-sni-case\":false,\"enable-padding\":false,\"padding-size\":\"1-1500\"}"},
-      {"warp", "{\"enable\":false,\"mode\":\"proxy_over_warp\",\"wireguard-config\":\"\",\"license-key\":\"\","
-               "\"account-id\":\"\",\"access-token\":\"\",\"clean-ip\":\"auto\",\"clean-port\":0,\"noise\":\"1-3\","
-               "\"noise-size\":\"10-30\",\"noise-delay\":\"10-30\",\"noise-mode\":\"m6\"}"},
-      {"warp2", "{\"enable\":false,\"mode\":\"proxy_over_warp\",\"wireguard-config\":\"\",\"license-key\":\"\","
-                "\"account-id\":\"\",\"access-token\":\"\",\"clean-ip\":\"auto\",\"clean-port\":0,\"noise\":\"1-3\","
-                "\"noise-size\":\"10-30\",\"noise-delay\":\"10-30\",\"noise-mode\":\"m6\"}"},
+      {"tls-tricks",
+       "{\"enable-fragment\":false,\"fragment-size\":\"10-30\",\"fragment-sleep\":\"2-8\","
+       "\"mixed-sni-case\":false,\"enable-padding\":false,\"padding-size\":\"1-1500\"}"},
+      {"warp",
+       "{\"enable\":false,\"mode\":\"proxy_over_warp\",\"wireguard-config\":\"\",\"license-key\":\"\","
+       "\"account-id\":\"\",\"access-token\":\"\",\"clean-ip\":\"auto\",\"clean-port\":0,\"noise\":\"1-3\","
+       "\"noise-size\":\"10-30\",\"noise-delay\":\"10-30\",\"noise-mode\":\"m6\"}"},
+      {"warp2",
+       "{\"enable\":false,\"mode\":\"proxy_over_warp\",\"wireguard-config\":\"\",\"license-key\":\"\","
+       "\"account-id\":\"\",\"access-token\":\"\",\"clean-ip\":\"auto\",\"clean-port\":0,\"noise\":\"1-3\","
+       "\"noise-size\":\"10-30\",\"noise-delay\":\"10-30\",\"noise-mode\":\"m6\"}"},
   }};
   std::string out = "{";
   bool first = true;

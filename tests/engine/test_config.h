@@ -15,9 +15,9 @@ struct test_node {
   std::string method = "aes-256-gcm";
   std::string password = "node-password-1";
   std::string server = "127.0.0.1";
-  std::string sni;        // trojan
-  bool insecure = true;   // trojan
-  std::string username;   // socks, http
+  std::string sni;       // trojan
+  bool insecure = true;  // trojan
+  std::string username;  // socks, http
 };
 
 // The generated configuration with one outbound per node (tags proxy-0, ...).

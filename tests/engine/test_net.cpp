@@ -90,7 +90,7 @@ bool wait_listening(std::uint16_t port, int timeout_ms) {
 }
 
 bool file_exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -200,8 +200,8 @@ void http_server::serve(int fd) {
     }
   } else {
     std::string body = "hello from the test server";
-    send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                     "\r\nConnection: close\r\n\r\n" + body);
+    send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                     body);
   }
   ::shutdown(fd, SHUT_WR);
   ::close(fd);
@@ -316,7 +316,8 @@ int socks5_open(std::uint16_t proxy, const std::string& host, std::uint16_t port
     return -1;
   }
   if (r[1] == 2) {
-    std::string a = std::string(1, '\x01') + static_cast<char>(user.size()) + user + static_cast<char>(pass.size()) + pass;
+    std::string a =
+        std::string(1, '\x01') + static_cast<char>(user.size()) + user + static_cast<char>(pass.size()) + pass;
     if (!send_all(fd, a) || !recv_exact(fd, r, 2) || r[1] != 0) {
       ::close(fd);
       return -1;
@@ -358,7 +359,8 @@ std::string socks5_get(std::uint16_t proxy, const std::string& host, std::uint16
   return out;
 }
 
-std::string http_connect_get(std::uint16_t proxy, const std::string& host, std::uint16_t port, const std::string& path) {
+std::string http_connect_get(std::uint16_t proxy, const std::string& host, std::uint16_t port,
+                             const std::string& path) {
   int fd = connect_loopback(proxy);
   if (fd < 0) return "";
   std::string target = host + ":" + std::to_string(port);

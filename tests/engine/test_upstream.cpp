@@ -166,7 +166,8 @@ bool upstream_proxy::http_handshake(int fd, std::string& host, std::uint16_t& po
   while (head.find("\r\n\r\n") == std::string::npos && ::recv(fd, &c, 1, 0) == 1) head += c;
   if (head.rfind("CONNECT ", 0) != 0) return false;
   std::string target = head.substr(8, head.find(' ', 8) - 8);
-  if (!user_.empty() && head.find("Proxy-Authorization: Basic " + base64(user_ + ":" + pass_) + "\r\n") == std::string::npos) {
+  if (!user_.empty() &&
+      head.find("Proxy-Authorization: Basic " + base64(user_ + ":" + pass_) + "\r\n") == std::string::npos) {
     send_all(fd, "HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 0\r\n\r\n");
     return false;
   }
@@ -183,14 +184,15 @@ void upstream_proxy::serve(int fd) {
   bool ok = kind_ == kind::socks5 ? socks_handshake(fd, host, port) : http_handshake(fd, host, port);
   int up = ok && host == "127.0.0.1" ? connect_loopback(port) : -1;
   if (up < 0) {
-    if (ok) send_all(fd, kind_ == kind::socks5 ? std::string("\x05\x05\x00\x01\0\0\0\0\0\0", 10)
-                                                : std::string("HTTP/1.1 502 Bad Gateway\r\n\r\n"));
+    if (ok)
+      send_all(fd, kind_ == kind::socks5 ? std::string("\x05\x05\x00\x01\0\0\0\0\0\0", 10)
+                                         : std::string("HTTP/1.1 502 Bad Gateway\r\n\r\n"));
     ::close(fd);
     return;
   }
   ++tunnels_;
   send_all(fd, kind_ == kind::socks5 ? std::string("\x05\x00\x00\x01\0\0\0\0\0\0", 10)
-                                      : std::string("HTTP/1.1 200 Connection established\r\n\r\n"));
+                                     : std::string("HTTP/1.1 200 Connection established\r\n\r\n"));
   set_timeouts(up, 10000);
   std::thread back([fd, up] { pipe_bytes(up, fd); });
   pipe_bytes(fd, up);
@@ -330,9 +332,11 @@ std::string dns_query(std::uint16_t port, const std::string& name, bool tcp) {
   }
   if (r.size() < 12) return "";
   if ((r[3] & 0x0F) == 2) return "SERVFAIL";
-  if (r.size() < 4 || ((static_cast<unsigned char>(r[6]) << 8) | static_cast<unsigned char>(r[7])) == 0) return "NOANSWER";
+  if (r.size() < 4 || ((static_cast<unsigned char>(r[6]) << 8) | static_cast<unsigned char>(r[7])) == 0)
+    return "NOANSWER";
   const auto* ip = reinterpret_cast<const unsigned char*>(r.data() + r.size() - 4);
-  return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." + std::to_string(ip[3]);
+  return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." +
+         std::to_string(ip[3]);
 }
 
 }  // namespace engine_test

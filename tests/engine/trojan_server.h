@@ -16,8 +16,8 @@ class trojan_server {
  public:
   // Makes ca.pem, cert.pem and key.pem in dir.
   explicit trojan_server(std::string dir, std::string password = "trojan-test-pw");
-  bool start();                  // the server; true once listening
-  bool start_client();           // a trojan client (SOCKS5) towards it
+  bool start();         // the server; true once listening
+  bool start_client();  // a trojan client (SOCKS5) towards it
   std::uint16_t port() const { return port_; }
   std::uint16_t client_port() const { return client_port_; }
   pid_t client_pid() const { return client_.pid(); }

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "fake_engine/fake_engine_control.h"
 #include "abi/kr_post_api.h"
+#include "fake_engine/fake_engine_control.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -120,7 +120,8 @@ FAKE_EXPORT char* startCommandClient(int command, long long port) {
     std::lock_guard lock(s.mutex);
     s.commandPorts[command] = port;
   }
-  return answer("startCommandClient", "startCommandClient(" + std::to_string(command) + "," + std::to_string(port) + ")");
+  return answer("startCommandClient",
+                "startCommandClient(" + std::to_string(command) + "," + std::to_string(port) + ")");
 }
 
 FAKE_EXPORT char* stopCommandClient(int command) {

@@ -36,9 +36,7 @@ class HomeDialogsTest : public testing_support::QmlScreenFixture {
     scope().router().go(QStringLiteral("/home"));
     prompts = app::makeConnectPrompts();
   }
-  QQuickItem* find(const QString& name) {
-    return item(name);
-  }
+  QQuickItem* find(const QString& name) { return item(name); }
   bool open() { return scope().dialogs().count() > 0; }
   void tapOutside() {
     QTest::mouseClick(&view(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -57,7 +55,8 @@ TEST_F(HomeDialogsTest, VipRechargeStaysOnOutsideTapsAndItsButtons) {
     const char* button;
     bool navigates;
   };
-  for (const auto& k : {Case{"vipRechargeLater", false}, Case{"vipRechargeClose", false}, Case{"vipRechargeNow", true}}) {
+  for (const auto& k :
+       {Case{"vipRechargeLater", false}, Case{"vipRechargeClose", false}, Case{"vipRechargeNow", true}}) {
     scope().router().go(QStringLiteral("/home"));
     bool done = false;
     auto task = recharge(prompts, QStringLiteral("该线路为会员专享，请开通会员后使用"), &done);
@@ -103,8 +102,10 @@ TEST_F(HomeDialogsTest, WarningAnswers) {
     EXPECT_EQ(text(find("connectAlertTitle")), "温馨提示");
     EXPECT_EQ(text(find("connectAlertAction0")), "仍然连接");
     EXPECT_EQ(text(find("connectAlertAction1")), "切换到专线");
-    if (k.press) click(find(k.press));
-    else tapOutside();
+    if (k.press)
+      click(find(k.press));
+    else
+      tapOutside();
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, k.expected);
     ASSERT_TRUE(waitUntil([&] { return !open(); }));

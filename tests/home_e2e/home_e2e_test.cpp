@@ -18,8 +18,8 @@
 #include "app/core/router/app_router.h"
 #include "app/core/view/view_scope.h"
 #include "app/features/home/home_screen/home_view_model.h"
-#include "app/features/home/vpn/vpn_state_notifier.h"
 #include "app/features/home/node_selection/node_selection_view_model.h"
+#include "app/features/home/vpn/vpn_state_notifier.h"
 #include "app/features/nodes/region/selected_region.h"
 #include "proxy_core/bootstrap/bootstrap.h"
 #include "proxy_core/core/app_info/environment.h"
@@ -29,8 +29,8 @@
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "runtime/error_text.h"
 #include "runtime/settings.h"
-#include "support/local_http_server.h"
 #include "support/event_loop.h"
+#include "support/local_http_server.h"
 #include "support/qml/qml_screen_fixture.h"
 #include "support/stand_in_api_server.h"
 
@@ -61,10 +61,13 @@ class HomeEndToEndTest : public testing_support::QmlScreenFixture {
     const quint16 ssPort = testing_support::LocalHttpServer::unusedPort();
     ss.start("/usr/bin/ss-server", {"-s", "127.0.0.1", "-p", QString::number(ssPort), "-k", kPassword, "-m", kMethod});
     ASSERT_TRUE(ss.waitForStarted());
-    const QJsonArray nodes{QJsonObject{{"type", "shadowsocks"}, {"host", "127.0.0.1"}, {"port", ssPort},
-                                       {"method", kMethod}, {"password", kPassword}}};
-    ASSERT_TRUE(server.start({QStringLiteral("--local-nodes"),
-                              QString::fromUtf8(QJsonDocument(nodes).toJson(QJsonDocument::Compact))}))
+    const QJsonArray nodes{QJsonObject{{"type", "shadowsocks"},
+                                       {"host", "127.0.0.1"},
+                                       {"port", ssPort},
+                                       {"method", kMethod},
+                                       {"password", kPassword}}};
+    ASSERT_TRUE(server.start(
+        {QStringLiteral("--local-nodes"), QString::fromUtf8(QJsonDocument(nodes).toJson(QJsonDocument::Compact))}))
         << server.error().toStdString();
 
     // The app's settings for this server, and a guest's token.
@@ -204,11 +207,11 @@ TEST_F(HomeEndToEndTest, NodePageSectionsAndAPickReconnects) {
   ASSERT_TRUE(load("NodeSelectionScreen"));
   vm = object<app::NodeSelectionViewModel>();
   ASSERT_TRUE(waitFor([&] { return vm->freeState() == "loaded"; }));
-  const QString uid =
-      vm->freeRegions()->data(vm->freeRegions()->index(0), app::RegionRowModel::UidRole).toString();
+  const QString uid = vm->freeRegions()->data(vm->freeRegions()->index(0), app::RegionRowModel::UidRole).toString();
   auto holdState = container().listen(app::vpnStateProvider, [](auto, auto&) {});
   auto mirror = container().listen(proxy_core::connectionNotifierProvider, [this](auto, const auto& next) {
-    if (next.valueOrNull() && next.valueOrNull()->isConnected()) container().notifier(app::vpnStateProvider)->markConnected();
+    if (next.valueOrNull() && next.valueOrNull()->isConnected())
+      container().notifier(app::vpnStateProvider)->markConnected();
   });
   testing_support::await(vm->selectRegion(vm->freeRegions()->regions().front()));
   EXPECT_EQ(prefs->getString("selected_region_uid"), uid);

@@ -65,14 +65,10 @@ TEST(LatencyLookTest, Thresholds) {
     Tone text_tone;
     Tone background;
   } cases[] = {
-      {0, false, "测试中", Tone::primary, Tone::red},
-      {-1, false, "测试中", Tone::primary, Tone::red},
-      {49, false, "49 ms", Tone::green, Tone::green},
-      {50, false, "50 ms", Tone::orange, Tone::orange},
-      {99, false, "99 ms", Tone::orange, Tone::orange},
-      {100, false, "100 ms", Tone::red, Tone::red},
-      {65000, false, "65000 ms", Tone::red, Tone::red},
-      {65001, false, "超时", Tone::red, Tone::red},
+      {0, false, "测试中", Tone::primary, Tone::red},   {-1, false, "测试中", Tone::primary, Tone::red},
+      {49, false, "49 ms", Tone::green, Tone::green},   {50, false, "50 ms", Tone::orange, Tone::orange},
+      {99, false, "99 ms", Tone::orange, Tone::orange}, {100, false, "100 ms", Tone::red, Tone::red},
+      {65000, false, "65000 ms", Tone::red, Tone::red}, {65001, false, "超时", Tone::red, Tone::red},
       {49, true, "测试中", Tone::primary, Tone::red},
   };
   for (const auto& c : cases) {

@@ -93,10 +93,12 @@ TEST_F(HomeScreenTest, ModeCardsAcceptAPressOnlyWhenSettledAndForTheOtherMode) {
   EXPECT_EQ(vm()->mode(), 1);
   // The press started the connect flow (nothing answers here); it ends
   // before the page and the container go.
-  EXPECT_TRUE(waitUntil([&] {
-    clock.advance(std::chrono::milliseconds(200));
-    return !container().read(app::vpnConnectionBusyProvider);
-  }, 15000));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        clock.advance(std::chrono::milliseconds(200));
+        return !container().read(app::vpnConnectionBusyProvider);
+      },
+      15000));
 }
 
 TEST_F(HomeScreenTest, BellDotGoesAwayWhenPressedAndStaysAway) {

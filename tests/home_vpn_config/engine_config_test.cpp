@@ -27,14 +27,15 @@ ConnectSettings defaults() {
 
 VpnConnectionSession shadowsocks() {
   NodeItem n{101, "ss.example.net", 8388, QStringLiteral("chacha20-ietf-poly1305"), std::nullopt, "shadowsocks", {}};
-  StartConnectResponse a{QStringLiteral("chacha20-ietf-poly1305"), "ss.example.net", 8388, 5001, "ss-pass", "shadowsocks",
-                         std::nullopt};
+  StartConnectResponse a{
+      QStringLiteral("chacha20-ietf-poly1305"), "ss.example.net", 8388, 5001, "ss-pass", "shadowsocks", std::nullopt};
   return {n, a};
 }
 
 VpnConnectionSession trojan() {
   NodeItem n{102, "tj.example.net", 443, std::nullopt, QStringLiteral("tj.example.net"), "trojan", {}};
-  StartConnectResponse a{std::nullopt, "tj.example.net", 443, 5002, "tj-pass", "trojan", QStringLiteral("tj.example.net")};
+  StartConnectResponse a{
+      std::nullopt, "tj.example.net", 443, 5002, "tj-pass", "trojan", QStringLiteral("tj.example.net")};
   return {n, a};
 }
 

@@ -77,8 +77,11 @@ TEST_F(ConnectFlowTest, MembershipCodesOpenTheRechargeDialog) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {40040, "m40", "snack: m40 (4000 ms)"}, {40041, "m41", "vip: m41"}, {40043, "m43", "vip: m43"},
-      {40045, "", "vip: 请稍后重试"},         {40046, "", "snack: 请稍后重试 (4000 ms)"},
+      {40040, "m40", "snack: m40 (4000 ms)"},
+      {40041, "m41", "vip: m41"},
+      {40043, "m43", "vip: m43"},
+      {40045, "", "vip: 请稍后重试"},
+      {40046, "", "snack: 请稍后重试 (4000 ms)"},
   };
   for (const auto& k : cases) {
     prompts->events.clear();
@@ -162,12 +165,20 @@ TEST_F(ConnectFlowTest, EmptySniAndCipherAndSecureMode) {
                                   {"id": 9003, "conn_host": "h3", "conn_port": 1003}])")}});
   force({{"path", "/api/start_connect"},
          {"code", 0},
-         {"data", {{"conn_host", "ss.example"}, {"conn_port", 8388}, {"connect_id", 1}, {"wg_key", "k1"},
-                   {"node_type_client", "shadowsocks"}}}});
+         {"data",
+          {{"conn_host", "ss.example"},
+           {"conn_port", 8388},
+           {"connect_id", 1},
+           {"wg_key", "k1"},
+           {"node_type_client", "shadowsocks"}}}});
   force({{"path", "/api/start_connect"},
          {"code", 0},
-         {"data", {{"conn_host", "tj.example"}, {"conn_port", 443.7}, {"connect_id", 2}, {"wg_key", "k2"},
-                   {"node_type_client", "trojan"}}}});
+         {"data",
+          {{"conn_host", "tj.example"},
+           {"conn_port", 443.7},
+           {"connect_id", 2},
+           {"wg_key", "k2"},
+           {"node_type_client", "trojan"}}}});
   run(flow()->toggle());
   ASSERT_TRUE(waitConnected()) << prompts->events.join("; ").toStdString();
   const auto config = activeConfig();
@@ -188,11 +199,16 @@ TEST_F(ConnectFlowTest, FailuresOfTheNodeData) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"data not a list", {{"path", "/api/auto_node_list"}, {"code", 0}, {"data", {{"a", 1}}}}, "error: 节点数据格式错误"},
-      {"nothing parses", {{"path", "/api/auto_node_list"}, {"code", 0}, {"data", json::array({1, json{{"id", 1}}})}},
+      {"data not a list",
+       {{"path", "/api/auto_node_list"}, {"code", 0}, {"data", {{"a", 1}}}},
+       "error: 节点数据格式错误"},
+      {"nothing parses",
+       {{"path", "/api/auto_node_list"}, {"code", 0}, {"data", json::array({1, json{{"id", 1}}})}},
        "error: 暂无可用节点，请稍后重试"},
       {"malformed registration",
-       {{"path", "/api/start_connect"}, {"code", 0}, {"data", {{"conn_host", "h"}, {"conn_port", 1}, {"connect_id", 1}}}},
+       {{"path", "/api/start_connect"},
+        {"code", 0},
+        {"data", {{"conn_host", "h"}, {"conn_port", 1}, {"connect_id", 1}}}},
        "snack: 网络错误 (4000 ms)"},
       {"server unreachable", {{"path", "/api/auto_node_list"}, {"status", 502}}, nullptr},
   };
@@ -201,8 +217,10 @@ TEST_F(ConnectFlowTest, FailuresOfTheNodeData) {
     prompts->events.clear();
     force(k.order);
     run(flow()->toggle());
-    if (k.expected) EXPECT_EQ(prompts->events, QStringList{QString::fromUtf8(k.expected)}) << k.name;
-    else EXPECT_EQ(prompts->events.size(), 1) << k.name;
+    if (k.expected)
+      EXPECT_EQ(prompts->events, QStringList{QString::fromUtf8(k.expected)}) << k.name;
+    else
+      EXPECT_EQ(prompts->events.size(), 1) << k.name;
     EXPECT_EQ(vpnState().status, VpnStatus::disconnected) << k.name;
     EXPECT_TRUE(engineCalls("start(").isEmpty()) << k.name;
   }

@@ -108,12 +108,17 @@ class ConnectFlowTest : public ::testing::Test {
                          if (!next.valueOrNull()) return;
                          const auto& s = *next.valueOrNull();
                          auto vpn = c->notifier(app::vpnStateProvider);
-                         if (s.is<proxy_core::Connecting>()) vpn->setConnecting();
-                         else if (s.is<proxy_core::Connected>()) vpn->markConnected();
-                         else if (s.is<proxy_core::Disconnecting>()) vpn->setDisconnecting();
-                         else vpn->markDisconnected();
+                         if (s.is<proxy_core::Connecting>())
+                           vpn->setConnecting();
+                         else if (s.is<proxy_core::Connected>())
+                           vpn->markConnected();
+                         else if (s.is<proxy_core::Disconnecting>())
+                           vpn->setDisconnecting();
+                         else
+                           vpn->markDisconnected();
                        });
-    ASSERT_TRUE(testing_support::processUntil([&] { return c->read(proxy_core::connectionNotifierProvider).hasData(); }));
+    ASSERT_TRUE(
+        testing_support::processUntil([&] { return c->read(proxy_core::connectionNotifierProvider).hasData(); }));
   }
 
   void TearDown() override {
@@ -161,8 +166,9 @@ class ConnectFlowTest : public ::testing::Test {
     std::vector<Request> out;
     std::size_t i = 0;
     for (const auto& r : nlohmann::json::parse(raw.toStdString()))
-      if (i++ >= baseline) out.push_back({QString::fromStdString(r["method"].get<std::string>()),
-                     QString::fromStdString(r["path"].get<std::string>()), r["body"]});
+      if (i++ >= baseline)
+        out.push_back({QString::fromStdString(r["method"].get<std::string>()),
+                       QString::fromStdString(r["path"].get<std::string>()), r["body"]});
     return out;
   }
   QStringList paths() {

@@ -130,8 +130,8 @@ TEST_F(VpnStateTest, DelayTestOnlyWithAnActiveOutbound) {
 
   vpn()->markDisconnected();
   proxies->publishAuto();
-  ASSERT_TRUE(testing_support::processUntil(
-      [&] { return c.read(proxy_core::activeProxyNotifierProvider).hasData(); }, 2000));
+  ASSERT_TRUE(
+      testing_support::processUntil([&] { return c.read(proxy_core::activeProxyNotifierProvider).hasData(); }, 2000));
   vpn()->markConnected();
   ASSERT_TRUE(testing_support::processUntil([&] { return !proxies->tests.isEmpty(); }, 2000));
   EXPECT_EQ(proxies->tests, QStringList{"auto"});

@@ -27,14 +27,14 @@ class RecordingRegistry : public embedding::PluginRegistry {
 };
 
 const QStringList kExpectedOrder = {
-    QStringLiteral("DeviceInfoPlugin"),        QStringLiteral("FileChooserPlugin"),
-    QStringLiteral("InAppBrowserPlugin"),      QStringLiteral("TimeZonePlugin"),
-    QStringLiteral("PackageInfoPlugin"),       QStringLiteral("StandardDirectoriesPlugin"),
-    QStringLiteral("UrlSchemeHandlerPlugin"),  QStringLiteral("ScreenInfoPlugin"),
-    QStringLiteral("ShareSheetPlugin"),        QStringLiteral("PreferencesPlugin"),
-    QStringLiteral("SqliteAccessPlugin"),      QStringLiteral("SqliteLibraryPlugin"),
-    QStringLiteral("SystemTrayPlugin"),        QStringLiteral("KrSingboxPlugin"),
-    QStringLiteral("UrlLauncherPlugin"),       QStringLiteral("WebViewPlugin"),
+    QStringLiteral("DeviceInfoPlugin"),       QStringLiteral("FileChooserPlugin"),
+    QStringLiteral("InAppBrowserPlugin"),     QStringLiteral("TimeZonePlugin"),
+    QStringLiteral("PackageInfoPlugin"),      QStringLiteral("StandardDirectoriesPlugin"),
+    QStringLiteral("UrlSchemeHandlerPlugin"), QStringLiteral("ScreenInfoPlugin"),
+    QStringLiteral("ShareSheetPlugin"),       QStringLiteral("PreferencesPlugin"),
+    QStringLiteral("SqliteAccessPlugin"),     QStringLiteral("SqliteLibraryPlugin"),
+    QStringLiteral("SystemTrayPlugin"),       QStringLiteral("KrSingboxPlugin"),
+    QStringLiteral("UrlLauncherPlugin"),      QStringLiteral("WebViewPlugin"),
     QStringLiteral("WindowManagerPlugin"),
 };
 

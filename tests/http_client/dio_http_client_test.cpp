@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "support/task_outcome.h"
 #include "proxy_core/core/http_client/dio_http_client.h"
 #include "proxy_core/core/http_client/http_error.h"
 #include "support/event_loop.h"
 #include "support/fake_clock.h"
 #include "support/local_http_server.h"
+#include "support/task_outcome.h"
 
 using namespace proxy_core;
 using testing_support::CannedReply;
@@ -48,7 +48,8 @@ class DioHttpClientTest : public ::testing::Test {
 
 TEST_F(DioHttpClientTest, WritesTheBodyOwnerOnlyAndReturnsHeaders) {
   LocalHttpServer server([](const auto&) {
-    return CannedReply{200, {{"Profile-Title", "Mine"}, {"subscription-userinfo", "upload=1; download=2"}}, "{\"a\":1}"};
+    return CannedReply{
+        200, {{"Profile-Title", "Mine"}, {"subscription-userinfo", "upload=1; download=2"}}, "{\"a\":1}"};
   });
   auto out = run(server.url(QStringLiteral("/sub.json")));
   ASSERT_TRUE(processUntil([&] { return out->done; }));
@@ -58,7 +59,8 @@ TEST_F(DioHttpClientTest, WritesTheBodyOwnerOnlyAndReturnsHeaders) {
   QFile f(file());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("{\"a\":1}"));
-  EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther), QFileDevice::Permissions());
+  EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
   EXPECT_EQ(server.requests().at(0).headers.at("user-agent"), QByteArray("TestAgent/1.0"));
 }
 
@@ -76,8 +78,8 @@ TEST_F(DioHttpClientTest, BasicAuthorizationComesFromTheUserInfoAsWritten) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.userInfo.toStdString());
     const auto before = server.requestCount();
-    auto out = run(QStringLiteral("http://") + c.userInfo + QStringLiteral("127.0.0.1:") + QString::number(server.port()) +
-                   QStringLiteral("/sub?x=1"));
+    auto out = run(QStringLiteral("http://") + c.userInfo + QStringLiteral("127.0.0.1:") +
+                   QString::number(server.port()) + QStringLiteral("/sub?x=1"));
     ASSERT_TRUE(processUntil([&] { return out->done; }));
     ASSERT_FALSE(out->error) << rt::describeError(out->error).toStdString();
     const auto& request = server.requests().at(before);
@@ -116,7 +118,8 @@ TEST_F(DioHttpClientTest, RetriesTransientStatusesOneTwoAndThreeSecondsApart) {
     testing_support::drainEvents();
     EXPECT_EQ(server.requestCount(), before);
     clock.advance(rt::Millis(1));
-    ASSERT_TRUE(processUntil([&] { return server.requestCount() == before + 1 && (clock.pendingTimers() == 1 || out->done); }));
+    ASSERT_TRUE(
+        processUntil([&] { return server.requestCount() == before + 1 && (clock.pendingTimers() == 1 || out->done); }));
   }
   ASSERT_TRUE(processUntil([&] { return out->done; }));
   auto error = httpError(out->error);
@@ -211,5 +214,6 @@ TEST_F(DioHttpClientTest, CancellingStopsARunningRequestAndARetryWait) {
 TEST(DioHttpClientRedaction, LogFormHidesCredentialsAndQuery) {
   EXPECT_EQ(DioHttpClient::redacted(QStringLiteral("https://user:pw@sub.example.com/path/x?token=abc#frag")),
             QStringLiteral("https://sub.example.com/path/x#frag"));
-  EXPECT_EQ(DioHttpClient::redacted(QStringLiteral("https://sub.example.com/p")), QStringLiteral("https://sub.example.com/p"));
+  EXPECT_EQ(DioHttpClient::redacted(QStringLiteral("https://sub.example.com/p")),
+            QStringLiteral("https://sub.example.com/p"));
 }

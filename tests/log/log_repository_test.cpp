@@ -37,8 +37,8 @@ class FixedDirectories : public AppDirectories {
 
 TEST(LogPathResolver, NamesBothFilesInTheWorkingDirectory) {
   QTemporaryDir dir;
-  rt::ProviderContainer c({appDirectoriesProvider.overrideWith(
-      [path = dir.path()] { return std::make_shared<FixedDirectories>(path); })});
+  rt::ProviderContainer c(
+      {appDirectoriesProvider.overrideWith([path = dir.path()] { return std::make_shared<FixedDirectories>(path); })});
   const auto paths = c.read(logPathResolverProvider);
   EXPECT_EQ(paths.appFile(), dir.filePath("app.log"));
   EXPECT_EQ(paths.coreFile(), dir.filePath("box.log"));

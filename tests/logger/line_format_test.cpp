@@ -56,24 +56,40 @@ const std::string T = "10:20:30.123456";
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, LineFormat,
-    ::testing::Values(
-        LineCase{LogLevel::Debug, {}, {}, T + " [DEBUG]    [ConnectionRepository] status changed\n",
-                 T + " - [D] ConnectionRepository: status changed\n"},
-        LineCase{LogLevel::Info, {}, {}, T + " [INFO]     [ConnectionRepository] status changed\n",
-                 T + " - [I] ConnectionRepository: status changed\n"},
-        LineCase{LogLevel::Warning, {}, {}, T + " [WARNING]  [ConnectionRepository] status changed\n",
-                 T + " - [W] ConnectionRepository: status changed\n"},
-        LineCase{LogLevel::Error, {}, {}, T + " [ERROR]    [ConnectionRepository] status changed\n",
-                 T + " - [E] ConnectionRepository: status changed\n"},
-        // The error object never reaches the console; the trace follows the line.
-        LineCase{LogLevel::Warning, QString("socket closed"), QString("#0 main\n#1 start"),
-                 T + " [WARNING]  [ConnectionRepository] status changed\n#0 main\n#1 start\n",
-                 T + " - [W] ConnectionRepository: status changed\nsocket closed\n#0 main\n#1 start\n"},
-        LineCase{LogLevel::Error, QString("socket closed"), {},
-                 T + " [ERROR]    [ConnectionRepository] status changed\n",
-                 T + " - [E] ConnectionRepository: status changed\nsocket closed\n"},
-        LineCase{LogLevel::Info, {}, QString("#0 main"), T + " [INFO]     [ConnectionRepository] status changed\n#0 main\n",
-                 T + " - [I] ConnectionRepository: status changed\n#0 main\n"}));
+    ::testing::Values(LineCase{LogLevel::Debug,
+                               {},
+                               {},
+                               T + " [DEBUG]    [ConnectionRepository] status changed\n",
+                               T + " - [D] ConnectionRepository: status changed\n"},
+                      LineCase{LogLevel::Info,
+                               {},
+                               {},
+                               T + " [INFO]     [ConnectionRepository] status changed\n",
+                               T + " - [I] ConnectionRepository: status changed\n"},
+                      LineCase{LogLevel::Warning,
+                               {},
+                               {},
+                               T + " [WARNING]  [ConnectionRepository] status changed\n",
+                               T + " - [W] ConnectionRepository: status changed\n"},
+                      LineCase{LogLevel::Error,
+                               {},
+                               {},
+                               T + " [ERROR]    [ConnectionRepository] status changed\n",
+                               T + " - [E] ConnectionRepository: status changed\n"},
+                      // The error object never reaches the console; the trace follows the line.
+                      LineCase{LogLevel::Warning, QString("socket closed"), QString("#0 main\n#1 start"),
+                               T + " [WARNING]  [ConnectionRepository] status changed\n#0 main\n#1 start\n",
+                               T + " - [W] ConnectionRepository: status changed\nsocket closed\n#0 main\n#1 start\n"},
+                      LineCase{LogLevel::Error,
+                               QString("socket closed"),
+                               {},
+                               T + " [ERROR]    [ConnectionRepository] status changed\n",
+                               T + " - [E] ConnectionRepository: status changed\nsocket closed\n"},
+                      LineCase{LogLevel::Info,
+                               {},
+                               QString("#0 main"),
+                               T + " [INFO]     [ConnectionRepository] status changed\n#0 main\n",
+                               T + " - [I] ConnectionRepository: status changed\n#0 main\n"}));
 
 TEST(LineFormat, KeepsChineseTextAndGenericClassNames) {
   const auto r = record(LogLevel::Info, "PreferencesEntry<bool>", "节点已连接");

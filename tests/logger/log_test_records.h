@@ -17,8 +17,8 @@ inline std::chrono::system_clock::time_point localTime(int h, int m, int s, int 
 inline proxy_core::LogRecord record(proxy_core::LogLevel level, QString name, QString message,
                                     std::optional<QString> error = std::nullopt,
                                     std::optional<QString> trace = std::nullopt) {
-  return proxy_core::LogRecord{level, std::move(message), std::move(name), localTime(10, 20, 30, 123, 456),
-                               std::move(error), std::move(trace)};
+  return proxy_core::LogRecord{
+      level, std::move(message), std::move(name), localTime(10, 20, 30, 123, 456), std::move(error), std::move(trace)};
 }
 
 }  // namespace logger_test

@@ -45,9 +45,9 @@ TEST_F(LoggerControllerTest, NothingIsPrintedBeforePreInit) {
 
 TEST_F(LoggerControllerTest, PrintsToTheConsoleFirstThenEachPrinterInOrder) {
   QStringList seen;
-  LoggerController controller(std::make_shared<Recorder>("console", &seen),
-                              {{"app", std::make_shared<Recorder>("file", &seen)},
-                               {"extra", std::make_shared<Recorder>("extra", &seen)}});
+  LoggerController controller(
+      std::make_shared<Recorder>("console", &seen),
+      {{"app", std::make_shared<Recorder>("file", &seen)}, {"extra", std::make_shared<Recorder>("extra", &seen)}});
   controller.print(logger_test::record(LogLevel::Info, "app", "one"));
   EXPECT_EQ(seen, (QStringList{"console:one", "file:one", "extra:one"}));
 }

@@ -17,8 +17,7 @@ namespace {
 
 TEST(MainScreenTabIndex, FollowsTheLocation) {
   const std::pair<const char*, int> cases[] = {
-      {"/home", 0}, {"/subscription", 1}, {"/profile", 2},
-      {"/invite", 0}, {"/profile?tab=1", 0}, {"", 0},
+      {"/home", 0}, {"/subscription", 1}, {"/profile", 2}, {"/invite", 0}, {"/profile?tab=1", 0}, {"", 0},
   };
   for (const auto& [location, index] : cases) {
     EXPECT_EQ(MainScreenViewModel::tabIndexFor(location), index) << location;

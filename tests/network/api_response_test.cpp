@@ -23,9 +23,11 @@ TEST(ApiResponse, EqualityComparesAllFourFieldsDeeply) {
 
 TEST(ApiResponse, TextForm) {
   const ApiResponse<> full{200, QStringLiteral("成功"), json{{"a", 1}}, QStringLiteral("heads up")};
-  EXPECT_EQ(full.toString(), QStringLiteral(R"(ApiResponse<dynamic>(errorCode: 200, msg: 成功, data: {"a":1}, alert: heads up))"));
+  EXPECT_EQ(full.toString(),
+            QStringLiteral(R"(ApiResponse<dynamic>(errorCode: 200, msg: 成功, data: {"a":1}, alert: heads up))"));
   const ApiResponse<> empty{-1, QStringLiteral("请求失败"), std::nullopt, std::nullopt};
-  EXPECT_EQ(empty.toString(), QStringLiteral("ApiResponse<dynamic>(errorCode: -1, msg: 请求失败, data: null, alert: null)"));
+  EXPECT_EQ(empty.toString(),
+            QStringLiteral("ApiResponse<dynamic>(errorCode: -1, msg: 请求失败, data: null, alert: null)"));
   const ApiResponse<> text{0, QString(), json("plain"), std::nullopt};
   EXPECT_EQ(text.toString(), QStringLiteral("ApiResponse<dynamic>(errorCode: 0, msg: , data: plain, alert: null)"));
 }

@@ -29,6 +29,7 @@ TEST(CryptoUtil, RefusesWhatItCannotDecrypt) {
       {"plain text not UTF-8", network_test::encryptForTest(QByteArray("\xff\xfe\x80 x", 5), kSecret)},
   };
   for (const auto& c : cases) EXPECT_THROW(crypto.decrypt(c.input), rt::Error) << c.name;
-  EXPECT_THROW(CryptoUtil(QStringLiteral("short"), QStringLiteral("short")).decrypt(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA==")),
-               rt::Error);
+  EXPECT_THROW(
+      CryptoUtil(QStringLiteral("short"), QStringLiteral("short")).decrypt(QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA==")),
+      rt::Error);
 }

@@ -1,6 +1,6 @@
 #include "network/dio_client_fixture.h"
-#include "support/message_capture.h"
 #include "network/test_cipher.h"
+#include "support/message_capture.h"
 
 using namespace network_test;
 using nlohmann::json;
@@ -48,7 +48,8 @@ TEST_F(Decryption, EncryptedDataReachesTheCallerDecoded) {
     const auto r = get(QStringLiteral("/api/region_list"));
     EXPECT_EQ(r.errorCode, 0) << c.name;
     EXPECT_EQ(r.data, c.expected) << c.name;
-    if (c.line) EXPECT_TRUE(log.lines().contains(QString::fromUtf8(c.line))) << c.name << "\n" << log.all().toStdString();
+    if (c.line)
+      EXPECT_TRUE(log.lines().contains(QString::fromUtf8(c.line))) << c.name << "\n" << log.all().toStdString();
   }
 }
 
@@ -78,7 +79,8 @@ TEST_F(Decryption, OnlyPlainTwoHundredObjectsAreDecrypted) {
   {
     // Error bodies are never decrypted; their code and message still count.
     testing_support::MessageCapture log;
-    server.setReply(FixtureReply::json(400, json{{"code", 40002}, {"msg", "坏"}, {"data", cipher.toStdString()}}.dump().c_str()));
+    server.setReply(
+        FixtureReply::json(400, json{{"code", 40002}, {"msg", "坏"}, {"data", cipher.toStdString()}}.dump().c_str()));
     const auto r = get(QStringLiteral("/api/x"));
     EXPECT_EQ(r.errorCode, 40002);
     EXPECT_EQ(r.msg, QStringLiteral("坏"));

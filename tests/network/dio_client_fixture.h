@@ -30,8 +30,8 @@ class DioClientFixture : public ::testing::Test {
   void SetUp() override {
     clock.setEpochMillis(kNowMs);
     rt::Clock::setInstance(&clock);
-    rt::Settings::instance().setValues({{QStringLiteral("api_base_url"), server.baseUrl()},
-                                        {QStringLiteral("api_secret"), kSecret}});
+    rt::Settings::instance().setValues(
+        {{QStringLiteral("api_base_url"), server.baseUrl()}, {QStringLiteral("api_secret"), kSecret}});
     resetHooks();
     prefs = proxy_core::SharedPreferences::inMemory();
     creds = proxy_core::makeInMemoryCredentialStore();

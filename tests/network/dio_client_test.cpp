@@ -1,6 +1,6 @@
 #include "network/dio_client_fixture.h"
-#include "support/message_capture.h"
 #include "network/test_cipher.h"
+#include "support/message_capture.h"
 
 using namespace network_test;
 using nlohmann::json;
@@ -39,7 +39,8 @@ TEST_F(DioClientRequests, SignedRequestCarriesPublicParametersTokenAndSignature)
   EXPECT_EQ(req.header("Authorization"), QStringLiteral("Bearer tok-abc"));
   EXPECT_EQ(req.header("X-App-Ts"), QStringLiteral("1700000000123"));
   // The device name, path and body are not signed.
-  EXPECT_EQ(req.header("X-App-Sg"), md5Hex(QStringLiteral("guanwangappkey-4711qz_602652631_3macos1700000000123") + kSecret));
+  EXPECT_EQ(req.header("X-App-Sg"),
+            md5Hex(QStringLiteral("guanwangappkey-4711qz_602652631_3macos1700000000123") + kSecret));
   EXPECT_EQ(req.header("Accept"), QStringLiteral("application/json"));
   EXPECT_EQ(req.header("Content-Type"), QStringLiteral("application/json"));
   EXPECT_FALSE(req.headers.contains("x-app-version"));
@@ -117,8 +118,9 @@ TEST_F(DioClientRequests, FailuresBecomeEnvelopes) {
     testing_support::ApiFixtureServer gone;
     deadPort = gone.port();
   }
-  rt::Settings::instance().setValues({{QStringLiteral("api_base_url"), QStringLiteral("http://127.0.0.1:%1").arg(deadPort)},
-                                      {QStringLiteral("api_secret"), kSecret}});
+  rt::Settings::instance().setValues(
+      {{QStringLiteral("api_base_url"), QStringLiteral("http://127.0.0.1:%1").arg(deadPort)},
+       {QStringLiteral("api_secret"), kSecret}});
   setUpClient();
   const auto refused = get(QStringLiteral("/api/region_list"));
   EXPECT_EQ(refused.errorCode, -1);

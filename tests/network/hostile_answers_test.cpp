@@ -44,7 +44,8 @@ TEST_F(HostileAnswers, NestingBeyondTheLimitIsAnErrorOfThatAnswer) {
       {"objects one past the limit", reply(200, nestedJson(65, '{')), -1, tooDeep},
       {"40 KB of brackets", reply(200, nestedJson(40'000)), -1, tooDeep},
       {"left open", reply(200, nestedJson(100'000, '[', false)), -1, tooDeep},
-      {"deep data in an envelope", reply(200, R"({"code":0,"msg":"ok","data":)" + nestedJson(5'000) + "}"), -1, tooDeep},
+      {"deep data in an envelope", reply(200, R"({"code":0,"msg":"ok","data":)" + nestedJson(5'000) + "}"), -1,
+       tooDeep},
       {"deep error answer keeps its status", reply(500, nestedJson(5'000, '{')), 500, tooDeep},
       {"a deep 201", reply(201, nestedJson(5'000)), -1, tooDeep},
       // Brackets inside a text are no nesting.

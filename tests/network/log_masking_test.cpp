@@ -1,7 +1,7 @@
 #include "app/core/network/log_masking.h"
 #include "network/dio_client_fixture.h"
-#include "support/message_capture.h"
 #include "network/test_cipher.h"
+#include "support/message_capture.h"
 
 using namespace network_test;
 using nlohmann::json;
@@ -14,7 +14,8 @@ TEST_F(LogStep, NoCredentialReachesTheLog) {
                {QStringLiteral("device_id"), QStringLiteral("dev-1")}});
   testing_support::await(client.authToken().save(QStringLiteral("bearer-tok-77")));
   const json node = {{"host", "1.2.3.4"}, {"wg_key", "node-pass-1"}};
-  const json payload = {{"token", "answer-tok-9"}, {"nodes", json::array({node})},
+  const json payload = {{"token", "answer-tok-9"},
+                        {"nodes", json::array({node})},
                         {"cfg", {{"qn_sk", "storage-sk-1"}, {"qn_ak", "storage-ak-1"}}}};
   const QString cipher = encryptForTest(QByteArray::fromStdString(payload.dump()), kSecret);
 
@@ -34,9 +35,9 @@ TEST_F(LogStep, NoCredentialReachesTheLog) {
   EXPECT_TRUE(text.contains(QStringLiteral("a@b.cn"))) << "the log step ran";
   for (const QString& secret :
        {QStringLiteral("appkey-secretish"), QStringLiteral("bearer-tok-77"), signature, kSecret,
-        QStringLiteral("pass-w0rd"), QStringLiteral("864209"), QStringLiteral("req-tok-3"), QStringLiteral("answer-tok-9"),
-        QStringLiteral("node-pass-1"), QStringLiteral("storage-sk-1"), QStringLiteral("storage-ak-1"),
-        QStringLiteral("err-tok-5")})
+        QStringLiteral("pass-w0rd"), QStringLiteral("864209"), QStringLiteral("req-tok-3"),
+        QStringLiteral("answer-tok-9"), QStringLiteral("node-pass-1"), QStringLiteral("storage-sk-1"),
+        QStringLiteral("storage-ak-1"), QStringLiteral("err-tok-5")})
     EXPECT_FALSE(text.contains(secret)) << secret.toStdString() << "\n" << text.toStdString();
   // Masking is for the log only.
   EXPECT_EQ(textForm.data, json(payload.dump()));

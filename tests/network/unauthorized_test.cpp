@@ -1,8 +1,8 @@
 #include <qcoro/qcorotimer.h>
 
 #include "network/dio_client_fixture.h"
-#include "support/failing_preferences.h"
 #include "runtime/error_text.h"
+#include "support/failing_preferences.h"
 
 using namespace network_test;
 using testing_support::FixtureReply;
@@ -47,9 +47,9 @@ class Unauthorized : public DioClientFixture {
 
   bool signedOut() {
     const auto stored = testing_support::await(creds->read(QStringLiteral("auth_token")));
-    return prefs->getBool(QStringLiteral("auth_logged_in")) == false && !prefs->containsKey(QStringLiteral("is_guest")) &&
-           !prefs->containsKey(QStringLiteral("auth_user")) && !stored.has_value() &&
-           client.authToken().current().isEmpty();
+    return prefs->getBool(QStringLiteral("auth_logged_in")) == false &&
+           !prefs->containsKey(QStringLiteral("is_guest")) && !prefs->containsKey(QStringLiteral("auth_user")) &&
+           !stored.has_value() && client.authToken().current().isEmpty();
   }
 };
 
@@ -100,7 +100,9 @@ TEST_F(Unauthorized, ALateAnswerOfAnEarlierSignInDoesNotEndTheNewOne) {
 TEST_F(Unauthorized, TheSignInStateHearsOfItAfterTheKeysAreClearedAndBeforeTheRouter) {
   signIn(QStringLiteral("t"));
   QStringList order;
-  app::onForcedSignOut = [&] { order << (signedOut() ? QStringLiteral("reset after clearing") : QStringLiteral("too early")); };
+  app::onForcedSignOut = [&] {
+    order << (signedOut() ? QStringLiteral("reset after clearing") : QStringLiteral("too early"));
+  };
   app::unauthorizedNavigator = [&](const QString& to) { order << to; };
   get(QStringLiteral("/api/get_userinfo"));
   EXPECT_EQ(order, (QStringList{QStringLiteral("reset after clearing"), QStringLiteral("/login")}));

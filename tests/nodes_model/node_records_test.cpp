@@ -30,21 +30,28 @@ NodeItem node(std::int64_t id, QString host, std::int64_t port, std::optional<QS
 
 TEST(ParseNodeItemTest, Table) {
   const std::vector<NodeCase> cases = {
-      {"main keys", json{{"id", 7}, {"conn_host", "a.example"}, {"conn_port", 443}, {"node_type_client", "trojan"},
-                         {"sni", "s.example"}},
+      {"main keys",
+       json{{"id", 7},
+            {"conn_host", "a.example"},
+            {"conn_port", 443},
+            {"node_type_client", "trojan"},
+            {"sni", "s.example"}},
        node(7, "a.example", 443, std::nullopt, "trojan", "s.example")},
       {"alternative keys as digit texts, cipher gives shadowsocks",
        json{{"connect_id", "12"}, {"host", "b.example"}, {"port", "8388"}, {"cipher", "aes-128-gcm"}},
        node(12, "b.example", 8388, "aes-128-gcm", "shadowsocks")},
-      {"no cipher gives trojan", json{{"connect_id", "12"}, {"host", "b"}, {"port", "1"}}, node(12, "b", 1, {}, "trojan")},
+      {"no cipher gives trojan", json{{"connect_id", "12"}, {"host", "b"}, {"port", "1"}},
+       node(12, "b", 1, {}, "trojan")},
       {"empty cipher gives trojan", json{{"id", 1}, {"host", "b"}, {"port", 2}, {"cipher", ""}},
        node(1, "b", 2, QString(), "trojan")},
       {"null main key falls back", json{{"id", nullptr}, {"connect_id", 3}, {"conn_host", "h"}, {"conn_port", 9}},
        node(3, "h", 9, {}, "trojan")},
       {"port of letters is 0", json{{"id", 1}, {"host", "h"}, {"port", "abc"}}, node(1, "h", 0, {}, "trojan")},
-      {"explicit type wins", json{{"id", 1}, {"host", "h"}, {"port", 2}, {"cipher", "x"}, {"node_type_client", "vmess"}},
+      {"explicit type wins",
+       json{{"id", 1}, {"host", "h"}, {"port", 2}, {"cipher", "x"}, {"node_type_client", "vmess"}},
        node(1, "h", 2, "x", "vmess")},
-      {"texts of other kinds", json{{"id", 1}, {"host", 42}, {"port", 2}, {"wg_key", 5}}, node(1, "42", 2, {}, "trojan", {}, "5")},
+      {"texts of other kinds", json{{"id", 1}, {"host", 42}, {"port", 2}, {"wg_key", 5}},
+       node(1, "42", 2, {}, "trojan", {}, "5")},
       {"fractional id", json{{"id", 12.5}, {"host", "h"}, {"port", 2}}, std::nullopt},
       {"id 1e30", json{{"id", 1e30}, {"host", "h"}, {"port", 2}}, std::nullopt},
       {"id of letters", json{{"id", "x1"}, {"host", "h"}, {"port", 2}}, std::nullopt},
@@ -63,9 +70,11 @@ TEST(ParseNodeItemTest, Table) {
 
 TEST(NodeItemTest, TextAndJsonForms) {
   const auto n = node(3, "h", 9, std::nullopt, "trojan", "s");
-  EXPECT_EQ(n.toString(), "NodeItem(connectId: 3, connHost: h, connPort: 9, cipher: null, sni: s, type: trojan, wgKey: null)");
-  EXPECT_EQ(n.toJson().dump(),
-            R"({"id":3,"conn_host":"h","conn_port":9,"cipher":null,"sni":"s","node_type_client":"trojan","wg_key":null})");
+  EXPECT_EQ(n.toString(),
+            "NodeItem(connectId: 3, connHost: h, connPort: 9, cipher: null, sni: s, type: trojan, wgKey: null)");
+  EXPECT_EQ(
+      n.toJson().dump(),
+      R"({"id":3,"conn_host":"h","conn_port":9,"cipher":null,"sni":"s","node_type_client":"trojan","wg_key":null})");
   EXPECT_EQ(*parseNodeItem(json::parse(n.toJson().dump())), n);
   EXPECT_EQ(qHash(n), qHash(node(3, "h", 9, std::nullopt, "trojan", "s")));
 }
@@ -73,8 +82,8 @@ TEST(NodeItemTest, TextAndJsonForms) {
 namespace {
 
 json answer(json port = 443, json id = 9) {
-  return json{{"cipher", nullptr}, {"conn_host", "n.example"}, {"conn_port", port}, {"connect_id", id},
-              {"wg_key", "pw"}, {"node_type_client", "trojan"}, {"sni", "s.example"}};
+  return json{{"cipher", nullptr}, {"conn_host", "n.example"},     {"conn_port", port}, {"connect_id", id},
+              {"wg_key", "pw"},    {"node_type_client", "trojan"}, {"sni", "s.example"}};
 }
 
 }  // namespace
@@ -135,8 +144,9 @@ TEST(StartConnectResponseTest, RequiredMembersAndKinds) {
 
 TEST(StartConnectResponseTest, FormsAndSession) {
   const auto r = StartConnectResponse::fromJson(answer());
-  EXPECT_EQ(r.toJson().dump(),
-            R"({"cipher":null,"conn_host":"n.example","conn_port":443,"connect_id":9,"wg_key":"pw","node_type_client":"trojan","sni":"s.example"})");
+  EXPECT_EQ(
+      r.toJson().dump(),
+      R"({"cipher":null,"conn_host":"n.example","conn_port":443,"connect_id":9,"wg_key":"pw","node_type_client":"trojan","sni":"s.example"})");
   EXPECT_EQ(r.toString(),
             "StartConnectResponse(cipher: null, connHost: n.example, connPort: 443, connectId: 9, wgKey: pw, type: "
             "trojan, sni: s.example)");

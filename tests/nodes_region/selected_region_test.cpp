@@ -59,10 +59,14 @@ TEST(SelectedRegionTest, OrderOfDecision) {
       {"stored auto uid", {{uidKey, "auto_0"}}, std::nullopt, "auto_0"},
       {"stored auto flag wins over a stored uid", {{uidKey, "all_3"}, {autoKey, true}}, std::nullopt, "auto_0"},
       {"a choice of this process ignores the stored flag", {{autoKey, true}}, "all_3", "all_3"},
-      {"saved record of that uid", {{uidKey, "all_9"}, {jsonKey, savedJson(region("all_9", "XX"))}}, std::nullopt,
+      {"saved record of that uid",
+       {{uidKey, "all_9"}, {jsonKey, savedJson(region("all_9", "XX"))}},
+       std::nullopt,
        "all_9"},
-      {"saved record of another uid: full list", {{uidKey, "all_3"}, {jsonKey, savedJson(region("all_9", "XX"))}},
-       std::nullopt, "all_3"},
+      {"saved record of another uid: full list",
+       {{uidKey, "all_3"}, {jsonKey, savedJson(region("all_9", "XX"))}},
+       std::nullopt,
+       "all_3"},
       {"corrupt saved record: free list", {{uidKey, "free_1"}, {jsonKey, "{oops"}}, std::nullopt, "free_1"},
       {"unknown uid", {{uidKey, "all_77"}}, std::nullopt, std::nullopt},
   };
@@ -104,7 +108,7 @@ TEST(SelectedRegionTest, SelectAutoAndPersistors) {
   fromServer.isAutoSelected = true;
   await(f.c.read(app::selectedRegionFullPersistorProvider)(fromServer));
   EXPECT_EQ(f.store->getBool(app::region_keys::kSelectedIsAuto), false);
-  EXPECT_FALSE(nlohmann::json::parse(f.store->getString(app::region_keys::kSelectedJson)->toStdString())
-                   ["is_auto_selected"]
-                       .get<bool>());
+  EXPECT_FALSE(
+      nlohmann::json::parse(f.store->getString(app::region_keys::kSelectedJson)->toStdString())["is_auto_selected"]
+          .get<bool>());
 }

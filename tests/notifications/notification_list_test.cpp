@@ -29,7 +29,8 @@ TEST(NotificationListTest, FourBuiltInEntriesTwoUnread) {
 TEST(NotificationListTest, MarkAllAsReadKeepsOrderAndOtherFieldsAndComesBackWhenRebuilt) {
   rt::ProviderContainer container;
   int count = -1;
-  auto sub = container.listen(app::notificationUnreadCountProvider, [&](auto, int n) { count = n; }, true);
+  auto sub = container.listen(
+      app::notificationUnreadCountProvider, [&](auto, int n) { count = n; }, true);
   const auto before = container.read(app::notificationListProvider);
   EXPECT_EQ(count, 2);
 
@@ -49,8 +50,7 @@ TEST(NotificationListTest, MarkAllAsReadKeepsOrderAndOtherFieldsAndComesBackWhen
 }
 
 TEST(NotificationModelTest, JsonRoundTripAndTextForm) {
-  const auto list =
-      app::NotificationList::_getMockNotifications(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000));
+  const auto list = app::NotificationList::_getMockNotifications(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000));
   for (const auto& m : list) EXPECT_EQ(NotificationModel::fromJson(m.toJson()), m);
   const auto j = list[3].toJson();
   EXPECT_EQ(j["type"], "system");

@@ -13,7 +13,8 @@ TEST(HostilePreferencesFile, DecodesOnlyFilesOfTheFiveKindsWithinTheNestingLimit
     std::optional<const char*> error;  // none: it decodes
   } cases[] = {
       {"a plain file", R"({"a": 1, "b": ["x"], "c": 1.5, "d": true, "e": "t"})", std::nullopt},
-      {"a list of texts at the limit", R"({"a": )" + nestedJson(63, '[', true, "\"x\"") + "}", "unsupported value under [a]"},
+      {"a list of texts at the limit", R"({"a": )" + nestedJson(63, '[', true, "\"x\"") + "}",
+       "unsupported value under [a]"},
       {"nesting past the limit", R"({"a": )" + nestedJson(64) + "}", "nested too deeply"},
       {"a million brackets", nestedJson(1'000'000), "nested too deeply"},
       {"left open", nestedJson(200'000, '{', false), "nested too deeply"},

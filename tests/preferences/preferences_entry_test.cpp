@@ -73,7 +73,9 @@ TEST(PreferencesEntryRead, ConversionFromTheStoredForm) {
     if (!ok) throw rt::Error("not a number: " + s);
     return n;
   };
-  auto make = [&](const QString& key) { return PreferencesEntry<qint64, QString>(store, key, 1, {.mapFrom = mapFrom}); };
+  auto make = [&](const QString& key) {
+    return PreferencesEntry<qint64, QString>(store, key, 1, {.mapFrom = mapFrom});
+  };
   LogCapture log;
   EXPECT_EQ(make("good").read(), 7);
   EXPECT_EQ(make("bad").read(), 1);
@@ -107,9 +109,12 @@ TEST(PreferencesEntryWrite, RejectedValueIsNotStored) {
 
 TEST(PreferencesEntryWrite, StoredFormOfAnUnsupportedKindFailsWithInvalidType) {
   auto store = SharedPreferences::inMemory();
-  PreferencesEntry<QString, QVariantMap> entry(
-      store, "m", {}, {.mapFrom = [](const QVariantMap&) { return QString(); },
-                       .mapTo = [](const QString& s) { return QVariantMap{{"v", s}}; }});
+  PreferencesEntry<QString, QVariantMap> entry(store, "m", {},
+                                               {.mapFrom = [](const QVariantMap&) { return QString(); },
+                                                .mapTo =
+                                                    [](const QString& s) {
+                                                      return QVariantMap{{"v", s}};
+                                                    }});
   LogCapture log;
   EXPECT_FALSE(await(entry.write("x")));
   EXPECT_FALSE(store->containsKey("m"));
@@ -118,9 +123,10 @@ TEST(PreferencesEntryWrite, StoredFormOfAnUnsupportedKindFailsWithInvalidType) {
 
 TEST(PreferencesEntryWrite, FailingConversionFailsTheWrite) {
   auto store = SharedPreferences::inMemory();
-  PreferencesEntry<qint64, QString> entry(store, "k", 1,
-                                          {.mapFrom = [](const QString& s) { return s.toLongLong(); },
-                                           .mapTo = [](const qint64&) -> QString { throw rt::Error("cannot convert"); }});
+  PreferencesEntry<qint64, QString> entry(
+      store, "k", 1,
+      {.mapFrom = [](const QString& s) { return s.toLongLong(); },
+       .mapTo = [](const qint64&) -> QString { throw rt::Error("cannot convert"); }});
   EXPECT_THROW(await(entry.write(3)), rt::Error);
   EXPECT_FALSE(store->containsKey("k"));
 }

@@ -74,8 +74,8 @@ TEST_F(PreferencesNotifierTest, StoreRefusingTheWriteLeavesTheState) {
     bool remove(const QString&) override { return false; }
     bool clear() override { return false; }
   };
-  container = std::make_unique<rt::ProviderContainer>(std::vector<rt::Override>{
-      sharedPreferencesProvider.overrideWithValue(std::make_shared<RefusingStore>())});
+  container = std::make_unique<rt::ProviderContainer>(
+      std::vector<rt::Override>{sharedPreferencesProvider.overrideWithValue(std::make_shared<RefusingStore>())});
   await(container->future(sharedPreferencesProvider));
   await(container->notifier(portPreference)->update(2000));
   EXPECT_EQ(container->read(portPreference), 1000);

@@ -2,7 +2,6 @@
 
 #include "support/failing_preferences.h"
 
-
 #include "proxy_core/core/preferences/migration/preferences_migration.h"
 #include "proxy_core/core/preferences/migration/preferences_version1_migration.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
@@ -54,21 +53,30 @@ struct Case {
 TEST(PreferencesMigrationTest, Version1RewritesTable) {
   const std::vector<Case> cases{
       {"old forms",
-       {{"service-mode", "tun"}, {"ipv6-mode", "enable"}, {"remote-domain-dns-strategy", "auto"},
+       {{"service-mode", "tun"},
+        {"ipv6-mode", "enable"},
+        {"remote-domain-dns-strategy", "auto"},
         {"localDns-port", QVariant(qint64(6450))}},
-       {{"service-mode", "vpn"}, {"ipv6-mode", "prefer_ipv4"}, {"remote-dns-domain-strategy", ""},
+       {{"service-mode", "vpn"},
+        {"ipv6-mode", "prefer_ipv4"},
+        {"remote-dns-domain-strategy", ""},
         {"local-dns-port", QVariant(qint64(6450))}}},
-      {"current forms stay", {{"ipv6-mode", "prefer_ipv6"}, {"service-mode", "proxy"}},
+      {"current forms stay",
+       {{"ipv6-mode", "prefer_ipv6"}, {"service-mode", "proxy"}},
        {{"ipv6-mode", "prefer_ipv6"}, {"service-mode", "proxy"}}},
       {"unknown service mode", {{"service-mode", "vpn-service"}}, {{"service-mode", "system-proxy"}}},
       {"camel-case forms",
        {{"service-mode", "systemProxy"}, {"direct-domain-dns-strategy", "preferIpv6"}, {"ipv6-mode", "only"}},
        {{"service-mode", "system-proxy"}, {"direct-dns-domain-strategy", "prefer_ipv6"}, {"ipv6-mode", "ipv6_only"}}},
-      {"unknown texts", {{"ipv6-mode", "sometimes"}, {"remote-domain-dns-strategy", "ipv4Only"}},
+      {"unknown texts",
+       {{"ipv6-mode", "sometimes"}, {"remote-domain-dns-strategy", "ipv4Only"}},
        {{"ipv6-mode", "ipv4_only"}, {"remote-dns-domain-strategy", "ipv4_only"}}},
       {"obsolete keys",
-       {{"execute-config-as-is", true}, {"enable-tun", false}, {"set-system-proxy", true},
-        {"cron_profiles_update", "x"}, {"auth_token", "kept"}},
+       {{"execute-config-as-is", true},
+        {"enable-tun", false},
+        {"set-system-proxy", true},
+        {"cron_profiles_update", "x"},
+        {"auth_token", "kept"}},
        {{"auth_token", "kept"}}},
       // A value of an unexpected kind no longer stops the app from starting:
       // it is dropped and the option reads its default.
@@ -126,13 +134,13 @@ TEST(PreferencesMigrationTest, WrongKindNowStartsCleanly) {
   EXPECT_TRUE(await(container.future(ConfigOptions::singboxConfigOptions)).setSystemProxy);
 }
 
-
 TEST(PreferencesMigrationTest, FailureBetweenNewAndOldKeyLosesNothingAndResumes) {
   auto store = SharedPreferences::inMemory({{"service-mode", "tun"},
                                             {"remote-domain-dns-strategy", "preferIpv4"},
                                             {"localDns-port", QVariant(qint64(6450))}});
   // Refused writes stand in for a crash at that point of the migration.
-  auto failing = std::make_shared<testing_support::FailingPreferences>(QSet<QString>{"remote-dns-domain-strategy"}, store);
+  auto failing =
+      std::make_shared<testing_support::FailingPreferences>(QSet<QString>{"remote-dns-domain-strategy"}, store);
   EXPECT_THROW(await(PreferencesMigration(failing).migrate()), rt::Error);
   // Done so far stays done; the old key is still there; no version yet.
   EXPECT_EQ(store->getString("service-mode"), QString("vpn"));

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "support/task_outcome.h"
 #include "profile/profile_fixture.h"
 #include "proxy_core/core/database/app_database_provider.h"
-#include "proxy_core/features/profile/data/http_client_provider.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
+#include "proxy_core/features/profile/data/http_client_provider.h"
 #include "proxy_core/features/profile/data/profile_path_resolver.h"
 #include "proxy_core/features/profile/data/profile_repository_provider.h"
 #include "proxy_core/features/profile/notifier/active_profile.h"
 #include "proxy_core/features/profile/notifier/add_profile.h"
 #include "proxy_core/singbox/service/singbox_service_provider.h"
 #include "support/local_http_server.h"
+#include "support/task_outcome.h"
 
 using namespace proxy_core;
 using testing_support::await;
@@ -47,7 +47,8 @@ class AddProfileTest : public testing_support::ProfileFixture {
   }
   std::vector<ProfileEntry> rows() {
     std::vector<ProfileEntry> out;
-    for (const auto& r : db->select(QStringLiteral("SELECT %1 FROM profile_entries;").arg(ProfileEntry::selectColumns())))
+    for (const auto& r :
+         db->select(QStringLiteral("SELECT %1 FROM profile_entries;").arg(ProfileEntry::selectColumns())))
       out.push_back(ProfileEntry::fromRow(r));
     return out;
   }
@@ -101,9 +102,10 @@ TEST_F(AddProfileTest, OneAddAtATime) {
   makeContainer();
   keep = container->listen(addProfileProvider, [](auto, auto&) {});
   auto adder = container->notifier(addProfileProvider);
-  auto first = testing_support::start(adder->add(
-      QStringLiteral("clash://install-config?url=") + QString::fromLatin1(QUrl::toPercentEncoding(server.url(QStringLiteral("/s")))),
-      QStringLiteral("App")));
+  auto first = testing_support::start(
+      adder->add(QStringLiteral("clash://install-config?url=") +
+                     QString::fromLatin1(QUrl::toPercentEncoding(server.url(QStringLiteral("/s")))),
+                 QStringLiteral("App")));
   ASSERT_TRUE(processUntil([&] { return server.requestCount() == 1; }));
   ASSERT_TRUE(container->read(addProfileProvider).isLoading());
   const auto second = await(adder->add(kConfig, QStringLiteral("second")));
@@ -119,7 +121,9 @@ TEST_F(AddProfileTest, OneAddAtATime) {
 }
 
 TEST_F(AddProfileTest, LinksAreDownloadedAndTextIsStoredDecoded) {
-  LocalHttpServer server([](const auto&) { return CannedReply{200, {{"profile-title", "Downloaded"}}, kConfig.toUtf8()}; });
+  LocalHttpServer server([](const auto&) {
+    return CannedReply{200, {{"profile-title", "Downloaded"}}, kConfig.toUtf8()};
+  });
   makeContainer();
   // Loopback addresses are no web links; the import deep link carries one.
   const auto link = add(QStringLiteral("sing-box://import-remote-profile?url=") +
@@ -186,9 +190,11 @@ TEST_F(AddProfileTest, DisposalCancelsARunningDownload) {
   LocalHttpServer held([](const auto&) { return CannedReply{200, {}, {}, true}; });
   makeContainer();
   keep = container->listen(addProfileProvider, [](auto, auto&) {});
-  auto running = testing_support::start(container->notifier(addProfileProvider)->add(
-      QStringLiteral("plover://install-config?url=") + QString::fromLatin1(QUrl::toPercentEncoding(held.url(QStringLiteral("/s")))),
-      QStringLiteral("App")));
+  auto running =
+      testing_support::start(container->notifier(addProfileProvider)
+                                 ->add(QStringLiteral("plover://install-config?url=") +
+                                           QString::fromLatin1(QUrl::toPercentEncoding(held.url(QStringLiteral("/s")))),
+                                       QStringLiteral("App")));
   ASSERT_TRUE(processUntil([&] { return held.requestCount() == 1; }));
   keep.cancel();
   clock.advance(AddProfile::disposeDelay);
@@ -202,8 +208,8 @@ TEST_F(AddProfileTest, DisposalCancelsARunningDownload) {
 
 TEST_F(AddProfileTest, ActiveProfileIsAnErrorWithoutARepository) {
   container = std::make_unique<rt::ProviderContainer>(
-      std::vector<rt::Override>{profileRepositoryProvider.overrideWith(
-          [](rt::Ref&) -> rt::Task<std::shared_ptr<ProfileRepository>> {
+      std::vector<rt::Override>{
+          profileRepositoryProvider.overrideWith([](rt::Ref&) -> rt::Task<std::shared_ptr<ProfileRepository>> {
             throw ProfileFailureError(ProfileFailure::unexpected(QStringLiteral("no configs folder")));
             co_return std::shared_ptr<ProfileRepository>();
           })},

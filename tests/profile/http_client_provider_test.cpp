@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "proxy_core/core/app_info/app_info.h"
-#include "proxy_core/features/profile/data/http_client_provider.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "proxy_core/features/config_option/config_options.h"
+#include "proxy_core/features/profile/data/http_client_provider.h"
 #include "support/event_loop.h"
 #include "support/fake_clock.h"
 
@@ -24,10 +24,9 @@ class FixedAppInfo : public AppInfo {
 
 TEST(HttpClientProvider, FollowsTheMixedPortOption) {
   testing_support::FakeClock clock;
-  rt::ProviderContainer container(
-      {sharedPreferencesProvider.overrideWithValue(SharedPreferences::inMemory()),
-       appInfoProvider.overrideWith([] { return std::make_shared<FixedAppInfo>(); })},
-      &clock);
+  rt::ProviderContainer container({sharedPreferencesProvider.overrideWithValue(SharedPreferences::inMemory()),
+                                   appInfoProvider.overrideWith([] { return std::make_shared<FixedAppInfo>(); })},
+                                  &clock);
   testing_support::await(container.future(sharedPreferencesProvider));
 
   auto client = container.read(httpClientProvider);

@@ -14,9 +14,9 @@ using testing_support::await;
 namespace {
 
 ProfileEntriesCompanion row(const QString& id, bool active, const QString& url = {}) {
-  auto c = ProfileEntriesCompanion::insert(id, url.isEmpty() ? ProfileType::local : ProfileType::remote, active,
-                                           QStringLiteral("Name ") + id,
-                                           QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC));
+  auto c =
+      ProfileEntriesCompanion::insert(id, url.isEmpty() ? ProfileType::local : ProfileType::remote, active,
+                                      QStringLiteral("Name ") + id, QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC));
   if (!url.isEmpty()) c.url = std::optional<QString>(url);
   return c;
 }
@@ -38,7 +38,8 @@ class ProfileDaoTest : public ::testing::Test {
 
   std::int64_t activeRows() {
     SqlConnection c(path);
-    return std::get<std::int64_t>(c.select(QStringLiteral("SELECT COUNT(*) FROM profile_entries WHERE active = 1;")).at(0).at(0));
+    return std::get<std::int64_t>(
+        c.select(QStringLiteral("SELECT COUNT(*) FROM profile_entries WHERE active = 1;")).at(0).at(0));
   }
   std::optional<QString> activeId() {
     auto e = db->selectProfileEntry(ProfileEntryFilter::activeRow());
@@ -120,9 +121,8 @@ TEST_F(ProfileDaoTest, LookupsByNameAndAddress) {
 
 TEST_F(ProfileDaoTest, WatchingTheActiveRow) {
   std::vector<std::optional<QString>> seen;
-  auto sub = dao.watchActiveProfile().listen([&](const std::optional<ProfileEntry>& e) {
-    seen.push_back(e ? std::optional<QString>(e->id) : std::nullopt);
-  });
+  auto sub = dao.watchActiveProfile().listen(
+      [&](const std::optional<ProfileEntry>& e) { seen.push_back(e ? std::optional<QString>(e->id) : std::nullopt); });
   ASSERT_EQ(seen, (std::vector<std::optional<QString>>{std::nullopt}));
   await(dao.insert(row("a", true)));
   ASSERT_TRUE(testing_support::processUntil([&] { return seen.size() == 2; }));

@@ -31,12 +31,11 @@ class ProfileFixture : public ::testing::Test {
     proxy_core::SingboxLibraryLoader::setPathForTesting(std::nullopt);
   }
 
-  QStringList configFiles() const {
-    return QDir(paths.directory()).entryList(QDir::Files, QDir::Name);
-  }
+  QStringList configFiles() const { return QDir(paths.directory()).entryList(QDir::Files, QDir::Name); }
   // Temporary and staged files that should never outlive an operation.
   QStringList leftovers() const {
-    return QDir(paths.directory()).entryList({QStringLiteral("*.tmp.json"), QStringLiteral("*.staged.json")}, QDir::Files);
+    return QDir(paths.directory())
+        .entryList({QStringLiteral("*.tmp.json"), QStringLiteral("*.staged.json")}, QDir::Files);
   }
   static QByteArray read(const QString& path) {
     QFile f(path);
@@ -46,10 +45,11 @@ class ProfileFixture : public ::testing::Test {
   QTemporaryDir work;
   FakeClock clock;
   proxy_core::ProfilePathResolver paths{work.path()};
-  std::shared_ptr<proxy_core::AppDatabase> db =
-      std::make_shared<proxy_core::AppDatabase>([dir = work.path()] { return QDir(dir).filePath(QStringLiteral("db.sqlite")); });
+  std::shared_ptr<proxy_core::AppDatabase> db = std::make_shared<proxy_core::AppDatabase>(
+      [dir = work.path()] { return QDir(dir).filePath(QStringLiteral("db.sqlite")); });
   std::shared_ptr<proxy_core::SingboxService> engine = std::make_shared<proxy_core::FFISingboxService>();
-  std::shared_ptr<proxy_core::DioHttpClient> http = std::make_shared<proxy_core::DioHttpClient>(QStringLiteral("UA"), clock);
+  std::shared_ptr<proxy_core::DioHttpClient> http =
+      std::make_shared<proxy_core::DioHttpClient>(QStringLiteral("UA"), clock);
 };
 
 }  // namespace testing_support

@@ -26,16 +26,23 @@ ProfileEntry remoteRow() {
 }  // namespace
 
 TEST(ProfileModel, TextForms) {
-  const RemoteProfileEntity remote{QStringLiteral("a"), true, QStringLiteral("n"), QStringLiteral("https://x.com"), kWhen,
-                                   ProfileOptions{std::chrono::hours(2)}, std::nullopt};
+  const RemoteProfileEntity remote{QStringLiteral("a"),
+                                   true,
+                                   QStringLiteral("n"),
+                                   QStringLiteral("https://x.com"),
+                                   kWhen,
+                                   ProfileOptions{std::chrono::hours(2)},
+                                   std::nullopt};
   EXPECT_EQ(ProfileEntity(remote).toString(),
-            QStringLiteral("ProfileEntity.remote(id: a, active: true, name: n, url: https://x.com, lastUpdate: "
-                           "2024-05-01 10:20:30.000Z, options: ProfileOptions(updateInterval: 2:00:00.000000), subInfo: null)"));
+            QStringLiteral(
+                "ProfileEntity.remote(id: a, active: true, name: n, url: https://x.com, lastUpdate: "
+                "2024-05-01 10:20:30.000Z, options: ProfileOptions(updateInterval: 2:00:00.000000), subInfo: null)"));
   EXPECT_EQ(ProfileEntity(LocalProfileEntity{QStringLiteral("b"), false, QStringLiteral("m"), kWhen}).toString(),
             QStringLiteral("ProfileEntity.local(id: b, active: false, name: m, lastUpdate: 2024-05-01 10:20:30.000Z)"));
   EXPECT_EQ(ProfileFailure::invalidConfig(QStringLiteral("bad")).toString(),
             QStringLiteral("ProfileFailure.invalidConfig(message: bad)"));
-  EXPECT_EQ(ProfileFailure::unexpected().toString(), QStringLiteral("ProfileFailure.unexpected(error: null, stackTrace: null)"));
+  EXPECT_EQ(ProfileFailure::unexpected().toString(),
+            QStringLiteral("ProfileFailure.unexpected(error: null, stackTrace: null)"));
 }
 
 TEST(ProfileModel, UnexpectedFailuresCompareTheirErrorsElementByElement) {
@@ -51,18 +58,31 @@ TEST(ProfileModel, UnexpectedFailuresCompareTheirErrorsElementByElement) {
 }
 
 TEST(ProfileMappers, RemoteProfileWithoutOptionalPartsRoundTrips) {
-  const RemoteProfileEntity remote{QStringLiteral("a"), false, QStringLiteral("n"), QStringLiteral("https://x.com"), kWhen,
-                                   std::nullopt, std::nullopt};
+  const RemoteProfileEntity remote{
+      QStringLiteral("a"), false,       QStringLiteral("n"), QStringLiteral("https://x.com"), kWhen,
+      std::nullopt,        std::nullopt};
   const auto values = ProfileEntityMapper::toEntry(remote);
   // All seven optional columns are written, as null.
   EXPECT_EQ(values.updateInterval, std::optional<std::chrono::milliseconds>());
   EXPECT_TRUE(values.upload.present() && !values.upload.value());
   EXPECT_TRUE(values.supportUrl.present() && !values.supportUrl.value());
-  ProfileEntry row{values.id.value(), values.type.value(), values.active.value(), values.name.value(), values.url.value(),
-                   values.lastUpdate.value(), {}, {}, {}, {}, {}, {}, {}};
+  ProfileEntry row{values.id.value(),
+                   values.type.value(),
+                   values.active.value(),
+                   values.name.value(),
+                   values.url.value(),
+                   values.lastUpdate.value(),
+                   {},
+                   {},
+                   {},
+                   {},
+                   {},
+                   {},
+                   {}};
   EXPECT_EQ(ProfileEntryMapper::toEntity(row), ProfileEntity(remote));
 
-  const auto local = ProfileEntityMapper::toEntry(LocalProfileEntity{QStringLiteral("b"), true, QStringLiteral("m"), kWhen});
+  const auto local =
+      ProfileEntityMapper::toEntry(LocalProfileEntity{QStringLiteral("b"), true, QStringLiteral("m"), kWhen});
   EXPECT_FALSE(local.url.present());
   EXPECT_FALSE(local.upload.present());
 }
@@ -120,8 +140,9 @@ TEST(ProfileMappers, RowsBecomeProfiles) {
 }
 
 TEST(ProfileMappers, SubInfoPatchTouchesOnlySubscriptionColumns) {
-  const RemoteProfileEntity none{QStringLiteral("a"), true, QStringLiteral("n"), QStringLiteral("u"), kWhen,
-                                 ProfileOptions{std::chrono::hours(1)}, std::nullopt};
+  const RemoteProfileEntity none{QStringLiteral("a"), true,  QStringLiteral("n"),
+                                 QStringLiteral("u"), kWhen, ProfileOptions{std::chrono::hours(1)},
+                                 std::nullopt};
   const auto patch = RemoteProfileEntityMapper::subInfoPatch(none);
   for (bool present : {patch.id.present(), patch.type.present(), patch.active.present(), patch.name.present(),
                        patch.url.present(), patch.lastUpdate.present(), patch.updateInterval.present()})

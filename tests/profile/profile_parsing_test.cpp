@@ -19,11 +19,11 @@ TEST(SafeDecodeBase64, DecodesOnlyStrictBase64OfUtf8) {
   };
   const Case cases[] = {
       {QStringLiteral("aGVsbG8="), QStringLiteral("hello")},
-      {QStringLiteral("YWJj"), QStringLiteral("abc")},  // short text that happens to be base64
-      {QStringLiteral("aGVsbG8"), QStringLiteral("aGVsbG8")},  // padding required
+      {QStringLiteral("YWJj"), QStringLiteral("abc")},             // short text that happens to be base64
+      {QStringLiteral("aGVsbG8"), QStringLiteral("aGVsbG8")},      // padding required
       {QStringLiteral("aGVs bG8="), QStringLiteral("aGVs bG8=")},  // no white space
-      {QStringLiteral("/w=="), QStringLiteral("/w==")},  // 0xFF is no UTF-8
-      {QStringLiteral("5rWL6K-V"), QStringLiteral("测试")},  // URL-safe alphabet
+      {QStringLiteral("/w=="), QStringLiteral("/w==")},            // 0xFF is no UTF-8
+      {QStringLiteral("5rWL6K-V"), QStringLiteral("测试")},        // URL-safe alphabet
       {QStringLiteral("{\"outbounds\": []}"), QStringLiteral("{\"outbounds\": []}")},
   };
   for (const auto& c : cases) {
@@ -44,7 +44,8 @@ TEST(LinkParser, RecognisesLinks) {
       {"clash://install-config?url=https%3A%2F%2Fsub.example.com%2Fa", ProfileLink{"", "https://sub.example.com/a"}},
       {"clash://install-sub?url=https%3A%2F%2Fsub.example.com%2Fa", std::nullopt},
       {"clashmeta://install-config?url=https://a.example.com/x&name=A", ProfileLink{"A", "https://a.example.com/x"}},
-      {"sing-box://import-remote-profile?url=https://a.example.com/x&name=Foo", ProfileLink{"Foo", "https://a.example.com/x"}},
+      {"sing-box://import-remote-profile?url=https://a.example.com/x&name=Foo",
+       ProfileLink{"Foo", "https://a.example.com/x"}},
       {"plover://install-sub?url=https://a.example.com/x&name=A+B", ProfileLink{"A B", "https://a.example.com/x"}},
       {"plover://install-config?name=only", std::nullopt},
       {"https://sub.example.com/s?name=My%20Sub", ProfileLink{"My Sub", "https://sub.example.com/s?name=My%20Sub"}},
@@ -117,7 +118,8 @@ TEST(SubscriptionInfoParsing, Table) {
     EXPECT_EQ(info->expire.toMSecsSinceEpoch(), (*c.expected)[3] * 1000);
     EXPECT_EQ(info->expire.timeSpec(), Qt::LocalTime);
   }
-  for (const char* bad : {"upload=1; download=2; total=3; expire=4;", "upload=1; download", "upload=1e30; download=2; total=3; expire=4"}) {
+  for (const char* bad : {"upload=1; download=2; total=3; expire=4;", "upload=1; download",
+                          "upload=1e30; download=2; total=3; expire=4"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(ProfileParser::parseSubscriptionInfo(QString::fromLatin1(bad)), rt::Error);
   }
@@ -133,7 +135,8 @@ TEST(ProfileParser, NamesAndOptionsFromHeaders) {
   const Case cases[] = {
       {"title", "https://e.example.com/s", {{"profile-title", {"  Mine  "}}}, "Mine"},
       {"base64 title", "https://e.example.com/s", {{"profile-title", {"base64:" + b64("测试")}}}, "测试"},
-      {"title twice is ignored", "https://e.example.com/s",
+      {"title twice is ignored",
+       "https://e.example.com/s",
        {{"profile-title", {"a", "b"}}, {"content-disposition", {"attachment; filename=\"file name.yaml\""}}},
        "file name.yaml"},
       {"fragment stays encoded", "https://e.example.com/s#My%20Sub", {}, "My%20Sub"},
@@ -150,12 +153,11 @@ TEST(ProfileParser, NamesAndOptionsFromHeaders) {
     EXPECT_EQ(p.id.size(), 36);
   }
 
-  const auto full = ProfileParser::parse(
-      QStringLiteral(" https://e.example.com/s "),
-      {{"profile-update-interval", {"12"}},
-       {"subscription-userinfo", {"upload=1; download=2; total=3; expire=4"}},
-       {"profile-web-page-url", {"https://page.example.com"}},
-       {"support-url", {"http://192.168.1.1/help"}}});
+  const auto full = ProfileParser::parse(QStringLiteral(" https://e.example.com/s "),
+                                         {{"profile-update-interval", {"12"}},
+                                          {"subscription-userinfo", {"upload=1; download=2; total=3; expire=4"}},
+                                          {"profile-web-page-url", {"https://page.example.com"}},
+                                          {"support-url", {"http://192.168.1.1/help"}}});
   EXPECT_EQ(full.url, QStringLiteral(" https://e.example.com/s "));  // as passed in
   ASSERT_TRUE(full.options);
   EXPECT_EQ(full.options->updateInterval, std::chrono::hours(12));
@@ -163,8 +165,8 @@ TEST(ProfileParser, NamesAndOptionsFromHeaders) {
   EXPECT_EQ(full.subInfo->webPageUrl, QStringLiteral("https://page.example.com"));
   EXPECT_EQ(full.subInfo->supportUrl, std::nullopt);  // not a public address
 
-  const auto noInfo = ProfileParser::parse(QStringLiteral("https://e.example.com/s"),
-                                           {{"support-url", {"https://help.example.com"}}});
+  const auto noInfo =
+      ProfileParser::parse(QStringLiteral("https://e.example.com/s"), {{"support-url", {"https://help.example.com"}}});
   EXPECT_FALSE(noInfo.subInfo);
   EXPECT_FALSE(noInfo.options);
 

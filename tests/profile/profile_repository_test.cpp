@@ -24,7 +24,8 @@ class ProfileRepositoryTest : public testing_support::ProfileFixture {
 
   std::vector<ProfileEntry> rows() {
     std::vector<ProfileEntry> out;
-    for (const auto& r : db->select(QStringLiteral("SELECT %1 FROM profile_entries ORDER BY last_update;").arg(ProfileEntry::selectColumns())))
+    for (const auto& r : db->select(
+             QStringLiteral("SELECT %1 FROM profile_entries ORDER BY last_update;").arg(ProfileEntry::selectColumns())))
       out.push_back(ProfileEntry::fromRow(r));
     return out;
   }
@@ -78,9 +79,10 @@ TEST_F(ProfileRepositoryTest, RefusedContentStoresNothing) {
 
 TEST_F(ProfileRepositoryTest, AddsByLinkWithHeadersFromTheAnswerAndFromComments) {
   LocalHttpServer server([](const auto&) {
-    return CannedReply{200,
-                       {{"profile-title", "From Header"}, {"subscription-userinfo", "upload=1; download=2; total=30; expire=0"}},
-                       "#profile-title: From Comment\n#profile-update-interval: 24\n" + kConfig};
+    return CannedReply{
+        200,
+        {{"profile-title", "From Header"}, {"subscription-userinfo", "upload=1; download=2; total=30; expire=0"}},
+        "#profile-title: From Comment\n#profile-update-interval: 24\n" + kConfig};
   });
   const QString url = server.url(QStringLiteral("/sub/clash.yaml?token=t"));
   ASSERT_TRUE(await(repository.addByUrl(url, false, nullptr)()).has_value());
@@ -104,9 +106,12 @@ TEST_F(ProfileRepositoryTest, AddsByLinkWithHeadersFromTheAnswerAndFromComments)
 TEST_F(ProfileRepositoryTest, AddingAnAddressThatIsStoredRefreshesIt) {
   bool second = false;
   LocalHttpServer server([&](const auto&) {
-    if (!second) return CannedReply{200, {{"subscription-userinfo", "upload=1; download=2; total=3; expire=4"},
-                                          {"profile-update-interval", "6"}, {"profile-title", "Original"}},
-                                    kConfig};
+    if (!second)
+      return CannedReply{200,
+                         {{"subscription-userinfo", "upload=1; download=2; total=3; expire=4"},
+                          {"profile-update-interval", "6"},
+                          {"profile-title", "Original"}},
+                         kConfig};
     return CannedReply{200, {{"profile-title", "Renamed"}}, "{\"v\":2}"};
   });
   const QString url = server.url(QStringLiteral("/sub?token=abc"));
@@ -124,7 +129,7 @@ TEST_F(ProfileRepositoryTest, AddingAnAddressThatIsStoredRefreshesIt) {
   EXPECT_EQ(refreshed.name, QStringLiteral("Original"));
   EXPECT_EQ(refreshed.updateInterval, std::chrono::hours(6));
   EXPECT_EQ(refreshed.url, first.url);
-  EXPECT_TRUE(refreshed.active);  // the flag of the second add
+  EXPECT_TRUE(refreshed.active);   // the flag of the second add
   EXPECT_FALSE(refreshed.upload);  // the new answer announced no subscription
   EXPECT_FALSE(refreshed.expire);
   EXPECT_GE(refreshed.lastUpdate, first.lastUpdate);
@@ -135,7 +140,8 @@ TEST_F(ProfileRepositoryTest, AddingAnAddressThatIsStoredRefreshesIt) {
 TEST_F(ProfileRepositoryTest, FailedRefreshLeavesTheStoredProfileUntouched) {
   bool broken = false;
   LocalHttpServer server([&](const auto&) {
-    return CannedReply{200, {{"subscription-userinfo", broken ? "upload=1;" : "upload=1; download=2; total=3; expire=4"}},
+    return CannedReply{200,
+                       {{"subscription-userinfo", broken ? "upload=1;" : "upload=1; download=2; total=3; expire=4"}},
                        broken ? QByteArray("{\"new\":true}") : kConfig};
   });
   const QString url = server.url(QStringLiteral("/sub"));
@@ -167,9 +173,7 @@ TEST_F(ProfileRepositoryTest, FailedRefreshLeavesTheStoredProfileUntouched) {
 }
 
 TEST_F(ProfileRepositoryTest, FailuresAfterTheEngineCheckLeaveNoNewFile) {
-  LocalHttpServer server([](const auto&) {
-    return CannedReply{200, {{"profile-update-interval", "soon"}}, kConfig};
-  });
+  LocalHttpServer server([](const auto&) { return CannedReply{200, {{"profile-update-interval", "soon"}}, kConfig}; });
   const auto result = await(repository.addByUrl(server.url(QStringLiteral("/sub")), true, nullptr)());
   ASSERT_FALSE(result.has_value());
   EXPECT_TRUE(result.error().isUnexpected());

@@ -10,7 +10,8 @@ using namespace proxy_core;
 TEST(ProxyEntities, TextFormsPrintAbsentFieldsAsNull) {
   const ProxyItemEntity node{"proxy-0", ProxyType::shadowsocks, 42, std::nullopt};
   const ProxyItemEntity group{"auto", ProxyType::urltest, 0, QStringLiteral("proxy-0")};
-  EXPECT_EQ(node.toString(), "ProxyItemEntity(tag: proxy-0, type: ProxyType.shadowsocks, urlTestDelay: 42, selectedTag: null)");
+  EXPECT_EQ(node.toString(),
+            "ProxyItemEntity(tag: proxy-0, type: ProxyType.shadowsocks, urlTestDelay: 42, selectedTag: null)");
   EXPECT_EQ(ProxyGroupEntity({"select", ProxyType::selector, "auto", {group, node}}).toString(),
             "ProxyGroupEntity(tag: select, type: ProxyType.selector, selected: auto, items: ["
             "ProxyItemEntity(tag: auto, type: ProxyType.urltest, urlTestDelay: 0, selectedTag: proxy-0), "
@@ -19,7 +20,8 @@ TEST(ProxyEntities, TextFormsPrintAbsentFieldsAsNull) {
             "ProxyGroupEntity(tag: empty, type: ProxyType.unknown, selected: , items: [])");
 
   EXPECT_EQ(ProxyFailure(ServiceNotRunning{}).toString(), "ProxyFailure.serviceNotRunning()");
-  EXPECT_EQ(ProxyFailure::unexpected(QString("boom")).toString(), "ProxyFailure.unexpected(error: boom, stackTrace: null)");
+  EXPECT_EQ(ProxyFailure::unexpected(QString("boom")).toString(),
+            "ProxyFailure.unexpected(error: boom, stackTrace: null)");
   EXPECT_EQ(ProxyFailure::unexpected(std::nullopt, QString("#0 main")).toString(),
             "ProxyFailure.unexpected(error: null, stackTrace: #0 main)");
   // The text travels with the exception, so a state's error text is readable.
@@ -42,6 +44,7 @@ TEST(ProxyEntities, ValueEqualityAndHashes) {
   EXPECT_NE(g1, g2);
 
   std::unordered_set<ProxyFailure> failures{ProxyFailure(ServiceNotRunning{}), ProxyFailure::unexpected(QString("x")),
-                                            ProxyFailure::unexpected(QString("x")), ProxyFailure::unexpected(QString("y"))};
+                                            ProxyFailure::unexpected(QString("x")),
+                                            ProxyFailure::unexpected(QString("y"))};
   EXPECT_EQ(failures.size(), 3u);
 }

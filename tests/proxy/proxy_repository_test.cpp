@@ -16,10 +16,14 @@ using Item = SingboxOutboundGroupItem;
 // (selected proxy-0).
 SingboxService::Groups selectAndAuto() {
   return {
-      {"select", ProxyType::selector, "proxy-1",
+      {"select",
+       ProxyType::selector,
+       "proxy-1",
        {Item{"auto", ProxyType::urltest, 120}, Item{"proxy-0", ProxyType::shadowsocks, 80},
         Item{"proxy-1", ProxyType::vmess, 0}}},
-      {"auto", ProxyType::urltest, "proxy-0",
+      {"auto",
+       ProxyType::urltest,
+       "proxy-0",
        {Item{"proxy-0", ProxyType::shadowsocks, 80}, Item{"proxy-1", ProxyType::vmess, 0}}},
   };
 }
@@ -29,9 +33,12 @@ struct Fixture {
   std::shared_ptr<ProxyRepositoryImpl> repository = std::make_shared<ProxyRepositoryImpl>(service);
   std::vector<ProxyRepository::GroupsOrFailure> seen;
   rt::Subscription listen() {
-    return repository->watchActiveProxies().listen([this](const ProxyRepository::GroupsOrFailure& e) { seen.push_back(e); });
+    return repository->watchActiveProxies().listen(
+        [this](const ProxyRepository::GroupsOrFailure& e) { seen.push_back(e); });
   }
-  std::expected<void, ProxyFailure> urlTest(const QString& tag) { return testing_support::await(repository->urlTest(tag)()); }
+  std::expected<void, ProxyFailure> urlTest(const QString& tag) {
+    return testing_support::await(repository->urlTest(tag)());
+  }
 };
 
 }  // namespace
@@ -43,11 +50,15 @@ TEST(ProxyRepository, GroupMessageBecomesEntitiesWithSelectedTagsOfNestedGroups)
   ASSERT_EQ(f.seen.size(), 1u);
   ASSERT_TRUE(f.seen[0].has_value());
   const ProxyRepository::Groups expected{
-      {"select", ProxyType::selector, "proxy-1",
+      {"select",
+       ProxyType::selector,
+       "proxy-1",
        {{"auto", ProxyType::urltest, 120, QStringLiteral("proxy-0")},
         {"proxy-0", ProxyType::shadowsocks, 80, std::nullopt},
         {"proxy-1", ProxyType::vmess, 0, std::nullopt}}},
-      {"auto", ProxyType::urltest, "proxy-0",
+      {"auto",
+       ProxyType::urltest,
+       "proxy-0",
        {{"proxy-0", ProxyType::shadowsocks, 80, std::nullopt}, {"proxy-1", ProxyType::vmess, 0, std::nullopt}}},
   };
   EXPECT_EQ(*f.seen[0], expected);

@@ -24,8 +24,10 @@ class RouterTest : public ::testing::Test {
  protected:
   void useFlags(Flags f) {
     auto set = [this](const char* key, std::optional<bool> v) {
-      if (v) store->setBool(QString::fromLatin1(key), *v);
-      else store->remove(QString::fromLatin1(key));
+      if (v)
+        store->setBool(QString::fromLatin1(key), *v);
+      else
+        store->remove(QString::fromLatin1(key));
     };
     set("onboarding_completed", f.onboarded);
     set("auth_logged_in", f.signedIn);
@@ -47,14 +49,30 @@ TEST(RouteTable, DeclaresTheRoutesInOrderWithTheirPages) {
     paths << r.path;
     pages << r.page;
   }
-  EXPECT_EQ(paths, (QStringList{"/onboarding", "/nodes", "/connection-optimization", "/orders", "/notifications",
-                                "/about", "/tutorial", "/webview", "/customer-service", "/feedback",
-                                "/feedback-history", "/device-management", "/account-deletion", "/login",
-                                "/register", "/forgot-password", "/bind-account", "/invite", "/home",
-                                "/subscription", "/profile"}));
+  EXPECT_EQ(paths, (QStringList{"/onboarding",
+                                "/nodes",
+                                "/connection-optimization",
+                                "/orders",
+                                "/notifications",
+                                "/about",
+                                "/tutorial",
+                                "/webview",
+                                "/customer-service",
+                                "/feedback",
+                                "/feedback-history",
+                                "/device-management",
+                                "/account-deletion",
+                                "/login",
+                                "/register",
+                                "/forgot-password",
+                                "/bind-account",
+                                "/invite",
+                                "/home",
+                                "/subscription",
+                                "/profile"}));
   EXPECT_EQ(pages.mid(0, 3), (QStringList{"OnboardingScreen", "NodeSelectionScreen", "ConnectionOptimizationScreen"}));
-  EXPECT_EQ(pages.mid(13, 5),
-            (QStringList{"LoginScreen", "RegisterScreen", "ForgotPasswordScreen", "BindAccountScreen", "InviteScreen"}));
+  EXPECT_EQ(pages.mid(13, 5), (QStringList{"LoginScreen", "RegisterScreen", "ForgotPasswordScreen", "BindAccountScreen",
+                                           "InviteScreen"}));
   EXPECT_EQ(pages.mid(18), (QStringList{"MainScreen", "MainScreen", "MainScreen"}));
   EXPECT_EQ(app::findRoute("/login?x=1")->page, "LoginScreen");
   EXPECT_EQ(app::findRoute("/nowhere"), nullptr);
@@ -90,21 +108,21 @@ TEST_P(RedirectTable, LandsWhereTheFlagsSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Router, RedirectTable,
-    ::testing::Values(
-        RedirectCase{"FirstStartOnboardingStays", {}, "/onboarding", "/onboarding"},
-        RedirectCase{"FirstStartAnythingElseGoesToOnboarding", {}, "/home", "/onboarding"},
-        RedirectCase{"OnboardedLoginStays", {true, false}, "/login", "/login"},
-        RedirectCase{"OnboardedRegisterStays", {true, false}, "/register", "/register"},
-        RedirectCase{"OnboardedForgotPasswordStays", {true, false}, "/forgot-password", "/forgot-password"},
-        RedirectCase{"OnboardedLoginWithQueryIsNotLogin", {true, false}, "/login?x=1", "/login"},
-        RedirectCase{"OnboardedHomeNeedsSignIn", {true, false}, "/home", "/login"},
-        RedirectCase{"OnboardedOnboardingNeedsSignIn", {true, false}, "/onboarding", "/login"},
-        RedirectCase{"SignedInOnboardingGoesHome", {true, true}, "/onboarding", "/home"},
-        RedirectCase{"SignedInLoginGoesHome", {true, true}, "/login", "/home"},
-        RedirectCase{"SignedInRegisterGoesHome", {true, true}, "/register", "/home"},
-        RedirectCase{"SignedInNodesStays", {true, true}, "/nodes", "/nodes"},
-        RedirectCase{"SignedInForgotPasswordStays", {true, true}, "/forgot-password", "/forgot-password"},
-        RedirectCase{"StoredFalseCountsAsFalse", {false, false}, "/profile", "/onboarding"}),
+    ::testing::Values(RedirectCase{"FirstStartOnboardingStays", {}, "/onboarding", "/onboarding"},
+                      RedirectCase{"FirstStartAnythingElseGoesToOnboarding", {}, "/home", "/onboarding"},
+                      RedirectCase{"OnboardedLoginStays", {true, false}, "/login", "/login"},
+                      RedirectCase{"OnboardedRegisterStays", {true, false}, "/register", "/register"},
+                      RedirectCase{
+                          "OnboardedForgotPasswordStays", {true, false}, "/forgot-password", "/forgot-password"},
+                      RedirectCase{"OnboardedLoginWithQueryIsNotLogin", {true, false}, "/login?x=1", "/login"},
+                      RedirectCase{"OnboardedHomeNeedsSignIn", {true, false}, "/home", "/login"},
+                      RedirectCase{"OnboardedOnboardingNeedsSignIn", {true, false}, "/onboarding", "/login"},
+                      RedirectCase{"SignedInOnboardingGoesHome", {true, true}, "/onboarding", "/home"},
+                      RedirectCase{"SignedInLoginGoesHome", {true, true}, "/login", "/home"},
+                      RedirectCase{"SignedInRegisterGoesHome", {true, true}, "/register", "/home"},
+                      RedirectCase{"SignedInNodesStays", {true, true}, "/nodes", "/nodes"},
+                      RedirectCase{"SignedInForgotPasswordStays", {true, true}, "/forgot-password", "/forgot-password"},
+                      RedirectCase{"StoredFalseCountsAsFalse", {false, false}, "/profile", "/onboarding"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RouterTest, StartGoesToTheInitialLocationOnce) {
@@ -148,9 +166,12 @@ rt::Task<app::RedirectFlags> cycleFlags(int* reads, bool signInAtTheEnd) {
   const int n = (*reads)++;
   if (n == 5) co_return app::RedirectFlags{true, signInAtTheEnd};
   switch (n % 3) {
-    case 0: co_return app::RedirectFlags{false, false};
-    case 1: co_return app::RedirectFlags{true, false};
-    default: co_return app::RedirectFlags{true, true};
+    case 0:
+      co_return app::RedirectFlags{false, false};
+    case 1:
+      co_return app::RedirectFlags{true, false};
+    default:
+      co_return app::RedirectFlags{true, true};
   }
 }
 

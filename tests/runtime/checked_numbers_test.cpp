@@ -35,7 +35,8 @@ TEST(CheckedNumbers, DurationsKeepTheirMicrosecondsInRange) {
   constexpr auto min = std::numeric_limits<std::int64_t>::min();
   EXPECT_EQ(rt::checked::seconds(7200), milliseconds(7'200'000));
   EXPECT_EQ(rt::checked::seconds(-5), milliseconds(-5000));
-  EXPECT_EQ(rt::checked::seconds(rt::checked::kMaxDurationMs / 1000), milliseconds(rt::checked::kMaxDurationMs / 1000 * 1000));
+  EXPECT_EQ(rt::checked::seconds(rt::checked::kMaxDurationMs / 1000),
+            milliseconds(rt::checked::kMaxDurationMs / 1000 * 1000));
   for (std::int64_t bad : {max, min, max / 1000, min / 1000, rt::checked::kMaxDurationMs / 1000 + 1})
     EXPECT_FALSE(rt::checked::seconds(bad).has_value()) << bad;
   EXPECT_EQ(rt::checked::hours(2), milliseconds(7'200'000));

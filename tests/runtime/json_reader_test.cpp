@@ -20,11 +20,13 @@ TEST(JsonReader, ReadsToTheLimitAndRefusesBeyondIt) {
       {"a million brackets", nestedJson(1'000'000), true},
       {"left open", nestedJson(100'000, '[', false), true},
       {"closers first", std::string(10'000, ']') + "[0]", false},
-      {"wide, not deep", [] {
+      {"wide, not deep",
+       [] {
          std::string wide = "[";
          for (int i = 0; i < 50'000; ++i) wide += "[],";
          return wide + "0]";
-       }(), false},
+       }(),
+       false},
       // Brackets inside texts, with escaped quotes, are no nesting.
       {"brackets in a text", "[\"" + std::string(1'000, '[') + "\"]", false},
       {"an escaped quote keeps the text open", "[\"\\\"" + std::string(1'000, '{') + "\"]", false},
@@ -46,7 +48,8 @@ TEST(JsonReader, ReadsToTheLimitAndRefusesBeyondIt) {
 
 TEST(JsonReader, SyntaxErrorsNameTheBytePositionAndEchoNothing) {
   const std::string secret(10'000, 'x');
-  for (const std::string& text : {"{\"a\": \"" + secret, "[1, 2" + secret, std::string("nul"), "[1" + std::string(10'000, '0') + "e999]"}) {
+  for (const std::string& text :
+       {"{\"a\": \"" + secret, "[1, 2" + secret, std::string("nul"), "[1" + std::string(10'000, '0') + "e999]"}) {
     try {
       reader::parse(text);
       ADD_FAILURE() << "no error";

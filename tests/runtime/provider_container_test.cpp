@@ -48,7 +48,8 @@ const Provider<int> delayedProvider(
       auto link = std::make_shared<KeepAliveLink>(ref.keepAlive());
       auto timer = std::make_shared<Subscription>();
       Clock* clock = &ref.clock();
-      ref.onCancel([link, timer, clock] { *timer = clock->startTimer(std::chrono::seconds(20), [link] { link->close(); }); });
+      ref.onCancel(
+          [link, timer, clock] { *timer = clock->startTimer(std::chrono::seconds(20), [link] { link->close(); }); });
       ref.onResume([timer] { timer->cancel(); });
       return 1;
     },
@@ -180,7 +181,8 @@ TEST_F(ProviderContainerTest, OverridesReplaceBuildersAndNotifiers) {
 TEST_F(ProviderContainerTest, FutureProviderGoesLoadingThenDataAndRebuildsOnChange) {
   ProviderContainer c({}, &clock);
   std::vector<AsyncValue<int>::Kind> kinds;
-  auto sub = c.listen(futureProvider, [&](const AsyncValue<int>*, const AsyncValue<int>& v) { kinds.push_back(v.kind()); }, true);
+  auto sub = c.listen(
+      futureProvider, [&](const AsyncValue<int>*, const AsyncValue<int>& v) { kinds.push_back(v.kind()); }, true);
   EXPECT_TRUE(c.read(futureProvider).isLoading());
   clock.advance(std::chrono::milliseconds(10));
   EXPECT_EQ(*c.read(futureProvider).valueOrNull(), 100);

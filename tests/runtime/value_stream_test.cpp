@@ -18,8 +18,9 @@ TEST(ValueStreamTest, NewListenerGetsLatestValueFirst) {
 TEST(ValueStreamTest, ErrorsDoNotEndTheStreamAndDroppedHandlesStopDelivery) {
   ValueStream<int> s;
   std::vector<QString> events;
-  auto sub = std::make_unique<rt::Subscription>(s.listen([&](const int& v) { events.push_back(QString::number(v)); },
-                                                         [&](std::exception_ptr e) { events.push_back(rt::describeError(e)); }));
+  auto sub = std::make_unique<rt::Subscription>(
+      s.listen([&](const int& v) { events.push_back(QString::number(v)); },
+               [&](std::exception_ptr e) { events.push_back(rt::describeError(e)); }));
   s.add(1);
   s.addError(std::make_exception_ptr(rt::Error("bad")));
   s.add(2);

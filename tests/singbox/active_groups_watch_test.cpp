@@ -23,7 +23,9 @@ struct Seen {
   std::vector<QString> errors;
   rt::Subscription listen(rt::ValueStream<Groups> s) {
     return s.listen(
-        [this](const Groups& g) { delays.push_back(g.empty() || g[0].items.empty() ? -1 : g[0].items[0].urlTestDelay); },
+        [this](const Groups& g) {
+          delays.push_back(g.empty() || g[0].items.empty() ? -1 : g[0].items[0].urlTestDelay);
+        },
         [this](std::exception_ptr e) { errors.push_back(rt::describeError(e)); });
   }
 };
@@ -187,7 +189,8 @@ TEST_F(ActiveGroupsTest, RefusedStartRaisesTheEngineTextAndClosesThePort) {
   } catch (const rt::Error& e) {
     EXPECT_EQ(e.message(), "command server not running");
   }
-  EXPECT_TRUE(log.contains("Error [FFISingboxService.[ActiveGroupsClient]] error starting: command server not running"));
+  EXPECT_TRUE(
+      log.contains("Error [FFISingboxService.[ActiveGroupsClient]] error starting: command server not running"));
   const auto port = QRegularExpression(R"(startCommandClient\(13,(\d+)\))").match(calls().join('\n')).captured(1);
   ASSERT_FALSE(port.isEmpty());
   EXPECT_FALSE(rt::ReceivePort::post(port.toLongLong(), "[]", 2));

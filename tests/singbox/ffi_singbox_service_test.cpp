@@ -105,8 +105,9 @@ TEST_F(FakeEngineTest, InitOnceAndSetupOnlyAfterInit) {
 TEST_F(FakeEngineTest, StatusStreamReplaysAndSurvivesMalformedMessages) {
   ASSERT_TRUE(run(service->setup("/b", "/b", "/t", false)).has_value());
   std::vector<QString> seen;
-  auto sub = service->statusStream().listen([&](const SingboxStatus& s) { seen.push_back(s.toString()); },
-                                            [&](std::exception_ptr e) { seen.push_back("error: " + rt::describeError(e)); });
+  auto sub =
+      service->statusStream().listen([&](const SingboxStatus& s) { seen.push_back(s.toString()); },
+                                     [&](std::exception_ptr e) { seen.push_back("error: " + rt::describeError(e)); });
   ASSERT_EQ(seen, std::vector<QString>{"SingboxStatus.stopped(alert: null, message: null)"});
 
   for (const char* msg : {R"({"status":"Starting"})", "not json", R"({"status":"Running"})",

@@ -44,7 +44,8 @@ TEST_F(FakeEngineTest, HostileStatusMessagesAreErrorsOfTheirOwn) {
   const std::string started = R"({"status":"Started","extra":)";
   const Case cases[] = {
       {"nesting at the limit", started + nestedJson(63) + "}", "SingboxStatus.started()"},
-      {"nesting past the limit", started + nestedJson(64) + "}", "error: status message nested too deeply: {\"status\"…"},
+      {"nesting past the limit", started + nestedJson(64) + "}",
+       "error: status message nested too deeply: {\"status\"…"},
       {"a million brackets", nestedJson(1'000'000), "error: status message nested too deeply: [[[[…"},
       {"left open", nestedJson(100'000, '{', false), "error: status message nested too deeply: {\"a\":…"},
       {"a long unexpected status", R"({"status":")" + std::string(100'000, 'x') + R"("})",
@@ -69,19 +70,21 @@ TEST_F(FakeEngineTest, HostileGroupMessagesAreErrorsOfTheirOwn) {
   ASSERT_TRUE(run(service->setup("/b", "/b", "/t", false)).has_value());
   auto stream = service->watchActiveGroups();
   Received seen;
-  auto sub = seen.listen(stream, [](const SingboxService::Groups& g) {
-    return g.empty() ? QStringLiteral("none") : g[0].toString();
-  });
-  const std::string group = R"([{"tag":"s","type":"selector","selected":"p","items":[{"tag":"p","type":"direct","url-test-delay":)";
+  auto sub = seen.listen(
+      stream, [](const SingboxService::Groups& g) { return g.empty() ? QStringLiteral("none") : g[0].toString(); });
+  const std::string group =
+      R"([{"tag":"s","type":"selector","selected":"p","items":[{"tag":"p","type":"direct","url-test-delay":)";
   const Case cases[] = {
       {"a delay", group + "42}]}]",
-       "SingboxOutboundGroup(tag: s, type: ProxyType.selector, selected: p, items: [SingboxOutboundGroupItem(tag: p, type: "
+       "SingboxOutboundGroup(tag: s, type: ProxyType.selector, selected: p, items: [SingboxOutboundGroupItem(tag: p, "
+       "type: "
        "ProxyType.direct, urlTestDelay: 42)])"},
       {"a delay past 64 bits", group + "1e30}]}]", "error: \"url-test-delay\" is out of range: 1e+30"},
       {"an unsigned delay past 64 bits", group + "18446744073709551615}]}]",
        "error: \"url-test-delay\" is out of range: 18446744073709551615"},
       {"nesting past the limit", nestedJson(65), "error: group message nested too deeply: [[[[…"},
-      {"deep inside a group", group + "0, \"x\":" + nestedJson(100'000) + "}]}]", "error: group message nested too deeply: [{\"tag\"…"},
+      {"deep inside a group", group + "0, \"x\":" + nestedJson(100'000) + "}]}]",
+       "error: group message nested too deeply: [{\"tag\"…"},
   };
   for (const auto& c : cases) ASSERT_EQ(fake_post_groups(c.message.c_str()), 1) << c.label;
   ASSERT_TRUE(testing_support::processUntil([&] { return seen.items.size() == std::size(cases); }));

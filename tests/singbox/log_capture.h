@@ -23,7 +23,8 @@ class LogCapture {
   struct Printer : proxy_core::LogPrinter {
     void print(const proxy_core::LogRecord& r) override {
       std::lock_guard lock(mutex);
-      lines << proxy_core::logLevelName(r.level) + QStringLiteral(" [") + r.loggerName + QStringLiteral("] ") + r.message;
+      lines << proxy_core::logLevelName(r.level) + QStringLiteral(" [") + r.loggerName + QStringLiteral("] ") +
+                   r.message;
     }
     mutable std::mutex mutex;
     QStringList lines;

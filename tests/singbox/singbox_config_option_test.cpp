@@ -112,8 +112,8 @@ TEST(SingboxConfigOptionTest, ValuesReachTheirKeys) {
 TEST(SingboxConfigOptionTest, FormatLeavesOutTheWarpCredentialsButSendsThem) {
   const auto o = withSecrets();
   const QString text = o.format();
-  for (const char* secret : {"WG-SECRET", "LICENSE-SECRET", "TOKEN-SECRET", "wireguard-config", "license-key",
-                             "access-token"})
+  for (const char* secret :
+       {"WG-SECRET", "LICENSE-SECRET", "TOKEN-SECRET", "wireguard-config", "license-key", "access-token"})
     EXPECT_FALSE(text.contains(secret)) << secret;
   EXPECT_TRUE(text.contains("\n  \"region\": \"other\""));  // indented by two
   EXPECT_TRUE(text.contains("account-1"));

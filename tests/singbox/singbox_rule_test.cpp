@@ -29,15 +29,23 @@ TEST(SingboxRuleTest, DecodesObjects) {
       {R"({"network": "", "outbound": "bypass"})", {.outbound = RuleOutbound::bypass}},
       {R"({"rule-set-url": "https://r.example/x.srs", "port": "443", "protocol": "tls", "network": "udp",
            "outbound": "block", "extra": 1})",
-       {.ruleSetUrl = "https://r.example/x.srs", .port = "443", .protocol = "tls", .network = RuleNetwork::udp,
+       {.ruleSetUrl = "https://r.example/x.srs",
+        .port = "443",
+        .protocol = "tls",
+        .network = RuleNetwork::udp,
         .outbound = RuleOutbound::block}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     EXPECT_EQ(SingboxRule::fromJson(ordered_json::parse(c.json)), c.expected);
   }
-  const SingboxRule full{.ruleSetUrl = "u", .domains = "d", .ip = "10.0.0.0/8", .port = "1", .protocol = "p",
-                         .network = RuleNetwork::tcp, .outbound = RuleOutbound::bypass};
+  const SingboxRule full{.ruleSetUrl = "u",
+                         .domains = "d",
+                         .ip = "10.0.0.0/8",
+                         .port = "1",
+                         .protocol = "p",
+                         .network = RuleNetwork::tcp,
+                         .outbound = RuleOutbound::bypass};
   EXPECT_EQ(SingboxRule::fromJson(full.toJson()), full);
   EXPECT_EQ(SingboxRule::fromJson(nlohmann::json::parse(full.toJson().dump())), full);
 }

@@ -61,7 +61,8 @@ TEST_F(StandInEngineTest, AFailedStartIsReportedAsAStopWithAnAlert) {
   auto sub = service->statusStream().listen([&](const SingboxStatus& s) { seen.push_back(s); });
   ASSERT_TRUE(run(service->start(dir->filePath("missing.json"), true)).has_value());
   ASSERT_TRUE(testing_support::processUntil([&] {
-    return !seen.empty() && seen.back().is<SingboxStatus::Stopped>() && seen.back().get<SingboxStatus::Stopped>()->alert;
+    return !seen.empty() && seen.back().is<SingboxStatus::Stopped>() &&
+           seen.back().get<SingboxStatus::Stopped>()->alert;
   }));
   EXPECT_EQ(seen.back().get<SingboxStatus::Stopped>()->alert, SingboxAlert::startService);
   EXPECT_TRUE(std::find(seen.begin(), seen.end(), SingboxStatus::starting()) != seen.end());

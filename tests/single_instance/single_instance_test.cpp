@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <cstring>
-#include <QTemporaryDir>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstring>
 
 #include "app/core/single_instance/single_instance.h"
 #include "support/event_loop.h"
@@ -44,8 +44,8 @@ TEST(SingleInstance, ALaterLaunchAsksTheFirstToRaiseItsWindow) {
   first.setOnRaise([&] { ++raised; });
   ASSERT_TRUE(first.claim());
   // Owner-only: nobody else may talk to the running app.
-  EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup |
-                                              QFileDevice::WriteGroup),
+  EXPECT_EQ(QFileInfo(path).permissions() &
+                (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup | QFileDevice::WriteGroup),
             QFileDevice::Permissions());
 
   SingleInstance second(path);

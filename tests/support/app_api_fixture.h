@@ -18,8 +18,8 @@ inline const QString kAppApiSecret = QStringLiteral("abcd1234efgh5678");
 class AppApiFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::Settings::instance().setValues({{QStringLiteral("api_base_url"), server.baseUrl()},
-                                        {QStringLiteral("api_secret"), kAppApiSecret}});
+    rt::Settings::instance().setValues(
+        {{QStringLiteral("api_base_url"), server.baseUrl()}, {QStringLiteral("api_secret"), kAppApiSecret}});
     auto& client = app::DioClient::instance();
     client.setPreferences(proxy_core::SharedPreferences::inMemory());
     client.setup(app::CryptoUtil(kAppApiSecret, kAppApiSecret), {});
@@ -28,8 +28,8 @@ class AppApiFixture : public ::testing::Test {
 
   // Every request gets a 200 answer {"code": 0, "data": data}.
   void answerData(const std::string& dataJson) {
-    server.setReply(FixtureReply::json(200, QByteArray(R"({"code":0,"msg":"","data":)") +
-                                                QByteArray::fromStdString(dataJson) + "}"));
+    server.setReply(FixtureReply::json(
+        200, QByteArray(R"({"code":0,"msg":"","data":)") + QByteArray::fromStdString(dataJson) + "}"));
   }
 
   ApiFixtureServer server;

@@ -22,7 +22,9 @@ class FailingPreferences final : public proxy_core::SharedPreferences {
   bool containsKey(const QString& k) const override { return inner_->containsKey(k); }
   QStringList keys() const override { return inner_->keys(); }
 
-  bool setString(const QString& k, const QString& v) override { return !failing_.contains(k) && inner_->setString(k, v); }
+  bool setString(const QString& k, const QString& v) override {
+    return !failing_.contains(k) && inner_->setString(k, v);
+  }
   bool setBool(const QString& k, bool v) override { return !failing_.contains(k) && inner_->setBool(k, v); }
   bool setInt(const QString& k, qint64 v) override { return !failing_.contains(k) && inner_->setInt(k, v); }
   bool setDouble(const QString& k, double v) override { return !failing_.contains(k) && inner_->setDouble(k, v); }

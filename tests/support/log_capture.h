@@ -19,7 +19,8 @@ namespace testing_support {
 // The test must link pc_logger.
 class LogCapture {
  public:
-  LogCapture() : printer_(std::make_shared<Printer>()), tap_(proxy_core::LoggerController::addPrinterForTests(printer_)) {}
+  LogCapture()
+      : printer_(std::make_shared<Printer>()), tap_(proxy_core::LoggerController::addPrinterForTests(printer_)) {}
 
   std::vector<proxy_core::LogRecord> records() const {
     std::lock_guard lock(printer_->mutex);

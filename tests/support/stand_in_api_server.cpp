@@ -11,7 +11,9 @@ namespace testing_support {
 
 StandInApiServer::~StandInApiServer() { stop(); }
 
-QString StandInApiServer::settingsPath() const { return dir_ ? dir_->filePath(QStringLiteral("settings.json")) : QString(); }
+QString StandInApiServer::settingsPath() const {
+  return dir_ ? dir_->filePath(QStringLiteral("settings.json")) : QString();
+}
 
 bool StandInApiServer::start(const QStringList& extraArgs) {
   const QString source = qEnvironmentVariable("KR_SOURCE_DIR");
@@ -41,8 +43,8 @@ bool StandInApiServer::start(const QStringList& extraArgs) {
     error_ = QStringLiteral("python3 did not start: ") + process_->errorString();
     return false;
   }
-  const bool up = processUntil(
-      [&] { return QFile::exists(portFile) || process_->state() == QProcess::NotRunning; }, 15000);
+  const bool up =
+      processUntil([&] { return QFile::exists(portFile) || process_->state() == QProcess::NotRunning; }, 15000);
   QFile f(portFile);
   if (!up || !f.open(QIODevice::ReadOnly)) {
     error_ = QStringLiteral("the stand-in server did not come up");

@@ -31,12 +31,9 @@ TEST(AppConfigModelTest, PrivilegeIsReadOnlyFromTheJsonTextOfAnObject) {
     json value;
     json expected;
   } cases[] = {
-      {"text of an object", vip.dump(), vip},
-      {"object instead of text", vip, json::object()},
-      {"text of a list", "[1,2]", json::object()},
-      {"text that is not JSON", "{oops", json::object()},
-      {"empty text", "", json::object()},
-      {"null", nullptr, json::object()},
+      {"text of an object", vip.dump(), vip},      {"object instead of text", vip, json::object()},
+      {"text of a list", "[1,2]", json::object()}, {"text that is not JSON", "{oops", json::object()},
+      {"empty text", "", json::object()},          {"null", nullptr, json::object()},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AppConfigModel::fromJson(json{{"privilege", c.value}}).privilege, c.expected) << c.name;

@@ -14,8 +14,8 @@ TEST(AppUpdateInfoTest, FlagsHoldOnlyForTrueOrOne) {
   struct Case {
     json value;
     bool expected;
-  } cases[] = {{true, true}, {1, true}, {false, false}, {0, false}, {"true", false},
-               {"1", false}, {2, false}, {nullptr, false}};
+  } cases[] = {{true, true},    {1, true},    {false, false}, {0, false},
+               {"true", false}, {"1", false}, {2, false},     {nullptr, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(AppUpdateInfo::fromJson(json{{"has_update", c.value}}).hasUpdate, c.expected) << c.value.dump();
     EXPECT_EQ(AppUpdateInfo::fromJson(json{{"force_update", c.value}}).forceUpdate, c.expected) << c.value.dump();
@@ -61,7 +61,8 @@ TEST_F(AppUpdateCheck, SendsTheShortVersionAndKeepsTheAnswer) {
   testing_support::processUntil([&] { return !container.read(app::appUpdateProvider).isLoading(); });
   EXPECT_EQ(*container.read(app::appUpdateProvider).valueOrNull(), std::nullopt) << "none before a check";
 
-  answerData(R"("{\"has_update\":1,\"force_update\":true,\"latest_version\":\"1.3.0\",\"download_url\":\"https://example.com/d\"}")");
+  answerData(
+      R"("{\"has_update\":1,\"force_update\":true,\"latest_version\":\"1.3.0\",\"download_url\":\"https://example.com/d\"}")");
   const auto info = check();
   ASSERT_TRUE(info.has_value());
   EXPECT_TRUE(info->hasUpdate);

@@ -2,9 +2,9 @@
 
 #include "app/core/view/snack_bar_host.h"
 #include "app/core/view/view_scope.h"
-#include "app/features/update/url_launcher.h"
 #include "app/features/update/update_dialog_request.h"
 #include "app/features/update/update_dialog_view_model.h"
+#include "app/features/update/url_launcher.h"
 #include "runtime/provider/provider_container.h"
 #include "support/event_loop.h"
 
@@ -45,8 +45,11 @@ class UpdateDialogOpen : public ::testing::Test {
 }  // namespace
 
 TEST(UpdateDialogRequestTest, ForcedUpdateCannotBeDismissed) {
-  app::AppUpdateInfo info{.hasUpdate = true, .forceUpdate = true, .latestVersion = "1.3.0",
-                          .downloadUrl = "https://example.com/d", .changelog = std::nullopt};
+  app::AppUpdateInfo info{.hasUpdate = true,
+                          .forceUpdate = true,
+                          .latestVersion = "1.3.0",
+                          .downloadUrl = "https://example.com/d",
+                          .changelog = std::nullopt};
   auto forced = app::updateDialogRequest(info);
   EXPECT_FALSE(forced.dismissible);
   EXPECT_EQ(forced.component, QStringLiteral("UpdateDialog"));
@@ -67,11 +70,16 @@ TEST(SafeServerUrlTest, HttpsOrLoopbackHttpOnly) {
   struct Case {
     const char* url;
     bool safe;
-  } cases[] = {{"https://dl.example.com/app.dmg", true}, {"http://127.0.0.1:8080/pages/download", true},
-               {"http://localhost/x", true},            {"http://[::1]/x", true},
-               {"http://example.com/app.dmg", false},   {"file:///etc/passwd", false},
-               {"javascript:alert(1)", false},          {"ftp://example.com/a", false},
-               {"https://", false},                     {"", false}};
+  } cases[] = {{"https://dl.example.com/app.dmg", true},
+               {"http://127.0.0.1:8080/pages/download", true},
+               {"http://localhost/x", true},
+               {"http://[::1]/x", true},
+               {"http://example.com/app.dmg", false},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"ftp://example.com/a", false},
+               {"https://", false},
+               {"", false}};
   for (const auto& c : cases) EXPECT_EQ(app::isSafeServerUrl(QUrl(c.url, QUrl::StrictMode)), c.safe) << c.url;
 }
 
@@ -85,8 +93,8 @@ TEST_F(UpdateDialogOpen, BrowserFirst) {
 TEST_F(UpdateDialogOpen, ThenTheDefaultWayThenTheWebView) {
   launcher->inApp = true;
   open("https://example.com/d");
-  EXPECT_EQ(launcher->tried,
-            (QStringList{"external:https://example.com/d", "default:https://example.com/d", "app:https://example.com/d"}));
+  EXPECT_EQ(launcher->tried, (QStringList{"external:https://example.com/d", "default:https://example.com/d",
+                                          "app:https://example.com/d"}));
   EXPECT_EQ(launcher->clipboard, QString());
 }
 

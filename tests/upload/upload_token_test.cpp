@@ -26,8 +26,9 @@ class UploadToken : public ::testing::Test {
 TEST_F(UploadToken, GoldenValueForAFixedClock) {
   // The deadline is the moment plus 3600 s, in whole seconds rounded down.
   clock.setEpochMillis(1'700'000'000'999);
-  const auto token = QiniuUploader::_genUploadToken(QStringLiteral("AK-test"), QStringLiteral("B"),
-                                                    QStringLiteral("feedback/1_a.png"), QStringLiteral("SK-test-secret"));
+  const auto token =
+      QiniuUploader::_genUploadToken(QStringLiteral("AK-test"), QStringLiteral("B"), QStringLiteral("feedback/1_a.png"),
+                                     QStringLiteral("SK-test-secret"));
   ASSERT_TRUE(token.has_value());
   // Signed by the stand-in storage service's own token code for the same inputs.
   EXPECT_EQ(*token, QStringLiteral("AK-test:WJtS8XO5CCITYP5TsolSScw5mLI=:"
@@ -44,8 +45,9 @@ TEST_F(UploadToken, PolicyEscapesTheKeyAsJson) {
 }
 
 TEST(HmacSha1, KnownVector) {
-  EXPECT_EQ(QiniuUploader::_hmacSha1(QStringLiteral("The quick brown fox jumps over the lazy dog"), QStringLiteral("key"))
-                .toHex(),
-            QByteArray("de7c9b85b8b78aa6bc8a7a36f70a90701c9db4d9"));
+  EXPECT_EQ(
+      QiniuUploader::_hmacSha1(QStringLiteral("The quick brown fox jumps over the lazy dog"), QStringLiteral("key"))
+          .toHex(),
+      QByteArray("de7c9b85b8b78aa6bc8a7a36f70a90701c9db4d9"));
   EXPECT_EQ(QiniuUploader::_hmacSha1(QString(), QString()).size(), 20);
 }

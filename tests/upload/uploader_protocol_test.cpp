@@ -20,7 +20,8 @@ namespace {
 
 // Answers like the storage service: form upload, initiate, parts, complete.
 FixtureReply storageAnswer(const FixtureRequest& r) {
-  if (r.method == "POST" && r.path == QStringLiteral("/up")) return FixtureReply::json(200, R"({"key":"k","hash":"h1"})");
+  if (r.method == "POST" && r.path == QStringLiteral("/up"))
+    return FixtureReply::json(200, R"({"key":"k","hash":"h1"})");
   if (r.method == "POST" && r.path.endsWith(QStringLiteral("/uploads")))
     return FixtureReply::json(200, R"({"uploadId":"u1","expireAt":1})");
   if (r.method == "PUT") {
@@ -133,7 +134,8 @@ TEST_F(UploadProtocol, FailuresGiveNone) {
 
   // A failing part ends the upload.
   server.setHandler([](const FixtureRequest& r) {
-    if (r.method == "PUT" && r.path.endsWith(QStringLiteral("/2"))) return FixtureReply::json(400, R"({"error":"md5 not match"})");
+    if (r.method == "PUT" && r.path.endsWith(QStringLiteral("/2")))
+      return FixtureReply::json(400, R"({"error":"md5 not match"})");
     return storageAnswer(r);
   });
   server.clearRequests();

@@ -42,7 +42,8 @@ class UploadAgainstStandIn : public ::testing::Test {
     rt::Settings::instance().load(server.settingsPath());
     const auto& s = rt::Settings::instance();
     config = {s.text(QStringLiteral("qiniu_access_key")), s.text(QStringLiteral("qiniu_secret_key")),
-              s.text(QStringLiteral("qiniu_bucket")), QStringLiteral("127.0.0.1"), s.text(QStringLiteral("qiniu_domain"))};
+              s.text(QStringLiteral("qiniu_bucket")), QStringLiteral("127.0.0.1"),
+              s.text(QStringLiteral("qiniu_domain"))};
   }
   void TearDown() override { rt::Settings::instance().setValues({}); }
 

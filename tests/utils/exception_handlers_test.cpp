@@ -71,9 +71,8 @@ TEST(StreamExceptionHandler, DeliversErrorsAsFailuresAndGoesOn) {
   rt::ValueStream<int> source;
   auto handled = proxy_core::StreamExceptionHandler::handleExceptions(source, toFailure);
   QStringList seen;
-  auto sub = handled.listen(
-      [&](const Result& r) { seen << (r ? QString::number(*r) : "failure:" + r.error().text); },
-      [&](std::exception_ptr) { seen << "error event"; }, [&] { seen << "done"; });
+  auto sub = handled.listen([&](const Result& r) { seen << (r ? QString::number(*r) : "failure:" + r.error().text); },
+                            [&](std::exception_ptr) { seen << "error event"; }, [&] { seen << "done"; });
 
   source.add(1);
   source.addError(std::make_exception_ptr(rt::Error("status port closed")));
@@ -102,7 +101,9 @@ TEST(StreamExceptionHandler, HandledStreamIsFreedOnceDropped) {
   auto handled = std::make_unique<rt::ValueStream<Result>>(
       proxy_core::StreamExceptionHandler::handleExceptions(source, toFailure));
   auto weak = handled->weak();
-  { auto sub = handled->listen([](const Result&) {}); }
+  {
+    auto sub = handled->listen([](const Result&) {});
+  }
   handled.reset();
   EXPECT_FALSE(weak.lock().has_value());
 }

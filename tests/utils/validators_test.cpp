@@ -7,10 +7,10 @@ using proxy_core::isUrl;
 
 TEST(IsPort, AcceptsOneTo65535WrittenPlainly) {
   const std::pair<const char*, bool> cases[] = {
-      {"1", true},      {"80", true},      {"8080", true},  {"10000", true}, {"59999", true}, {"64999", true},
-      {"65499", true},  {"65529", true},   {"65535", true}, {"0", false},    {"65536", false}, {"70000", false},
-      {"080", false},   {"00", false},     {"", false},     {"+80", false},  {"-1", false},    {" 80", false},
-      {"80 ", false},   {"80\n", false},   {"8a", false},   {"100000", false},
+      {"1", true},     {"80", true},    {"8080", true},  {"10000", true},   {"59999", true},  {"64999", true},
+      {"65499", true}, {"65529", true}, {"65535", true}, {"0", false},      {"65536", false}, {"70000", false},
+      {"080", false},  {"00", false},   {"", false},     {"+80", false},    {"-1", false},    {" 80", false},
+      {"80 ", false},  {"80\n", false}, {"8a", false},   {"100000", false},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(isPort(text), expected) << '"' << text << '"';
 }

@@ -40,7 +40,8 @@ rt::Task<void> askTwice(app::DialogHost* host, DialogRequest first, DialogReques
 TEST_F(ViewHostsTest, ADialogIsAwaitedForItsAnswer) {
   auto& dialogs = scope().dialogs();
   std::vector<DialogAnswer> answers;
-  rt::fireAndForget(askTwice(&dialogs, ask("提示", "<b>纯文本</b>", {"取消", "确定"}), ask("第二个", "", {"好"}), &answers));
+  rt::fireAndForget(
+      askTwice(&dialogs, ask("提示", "<b>纯文本</b>", {"取消", "确定"}), ask("第二个", "", {"好"}), &answers));
 
   ASSERT_TRUE(waitUntil([&] { return shown(item("dialogAction1")); }));
   EXPECT_EQ(text(item("dialogTitle")), "提示");

@@ -55,8 +55,7 @@ rt::Task<void> migratePreferences(rt::ProviderContainer* c) {
   }
   if (!error) co_return;
   // A store the app cannot read its way through starts over empty.
-  qDebug().noquote() << QStringLiteral("preferences migration failed, clearing the store: ") +
-                            rt::describeError(error);
+  qDebug().noquote() << QStringLiteral("preferences migration failed, clearing the store: ") + rt::describeError(error);
   if (!store->clear()) throw rt::Error(QStringLiteral("the preferences store could not be cleared"));
 }
 

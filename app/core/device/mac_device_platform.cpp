@@ -4,8 +4,8 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <IOKit/IOKitLib.h>
-#include <QSysInfo>
 #include <sys/sysctl.h>
+#include <QSysInfo>
 #include <vector>
 
 namespace app {
@@ -40,7 +40,9 @@ QString modelCode() {
 
 }  // namespace
 
-std::optional<DevicePlatform::Hardware> MacDevicePlatform::read() const { return Hardware{platformUuid(), modelCode()}; }
+std::optional<DevicePlatform::Hardware> MacDevicePlatform::read() const {
+  return Hardware{platformUuid(), modelCode()};
+}
 
 QString MacDevicePlatform::localHostName() const { return QSysInfo::machineHostName(); }
 

@@ -1,8 +1,8 @@
 #include "app/core/network/crypto_util.h"
 
+#include <openssl/evp.h>
 #include <QStringDecoder>
 #include <memory>
-#include <openssl/evp.h>
 
 #include "runtime/error_text.h"
 
@@ -41,8 +41,7 @@ QString CryptoUtil::decrypt(const QString& text) const {
   if (EVP_DecryptUpdate(ctx.get(), out, &written, reinterpret_cast<const unsigned char*>(cipherText.constData()),
                         static_cast<int>(cipherText.size())) != 1)
     throw rt::Error(QStringLiteral("AES decryption failed"));
-  if (EVP_DecryptFinal_ex(ctx.get(), out + written, &tail) != 1)
-    throw rt::Error(QStringLiteral("bad PKCS7 padding"));
+  if (EVP_DecryptFinal_ex(ctx.get(), out + written, &tail) != 1) throw rt::Error(QStringLiteral("bad PKCS7 padding"));
   plain.resize(written + tail);
 
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

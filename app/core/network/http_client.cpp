@@ -1,12 +1,12 @@
 #include "app/core/network/http_client.h"
 
+#include <qcoro/qcoronetworkreply.h>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUuid>
-#include <qcoro/qcoronetworkreply.h>
 
 #include "app/core/network/answer_body.h"
 

@@ -13,8 +13,8 @@ class SignatureInterceptor final : public Interceptor {
   explicit SignatureInterceptor(const DioClient& client) : client_(client) {}
   rt::Task<RequestOptions> onRequest(RequestOptions options) override;
 
-  static QString sign(const QString& channel, const QString& appKey, const QString& deviceId,
-                      const QString& platform, const QString& ts, const QString& secret);
+  static QString sign(const QString& channel, const QString& appKey, const QString& deviceId, const QString& platform,
+                      const QString& ts, const QString& secret);
 
  private:
   const DioClient& client_;

@@ -1,10 +1,10 @@
 #include "app/core/router/app_router.h"
 
+#include <qcoro/qcorosignal.h>
 #include <QDebug>
 #include <QFile>
 #include <QQmlEngine>
 #include <stdexcept>
-#include <qcoro/qcorosignal.h>
 
 #include "app/core/network/unauthorized_hook.h"
 #include "app/core/router/webview_extra.h"
@@ -52,7 +52,8 @@ bool AppRouter::hasPage(const QString& page) {
 }
 
 QUrl AppRouter::pageSource(const QString& page) {
-  return QUrl(QStringLiteral("qrc:/qt/qml/Kestrel/%1.qml").arg(hasPage(page) ? page : QStringLiteral("PlaceholderScreen")));
+  return QUrl(
+      QStringLiteral("qrc:/qt/qml/Kestrel/%1.qml").arg(hasPage(page) ? page : QStringLiteral("PlaceholderScreen")));
 }
 
 void AppRouter::start() {

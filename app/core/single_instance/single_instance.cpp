@@ -72,7 +72,8 @@ bool SingleInstance::claim() {
     }
   }
   if (!server_->isListening()) {
-    qWarning().noquote() << QStringLiteral("single instance: cannot listen on %1: %2").arg(path_, server_->errorString());
+    qWarning().noquote()
+        << QStringLiteral("single instance: cannot listen on %1: %2").arg(path_, server_->errorString());
     server_.reset();
     return true;
   }

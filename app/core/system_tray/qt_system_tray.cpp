@@ -14,8 +14,7 @@ QtSystemTray::QtSystemTray() = default;
 QtSystemTray::~QtSystemTray() { destroy(); }
 
 void QtSystemTray::setIcon(const QString& path, const QByteArray& base64) {
-  if (!QSystemTrayIcon::isSystemTrayAvailable())
-    throw rt::Error(QStringLiteral("this desktop has no system tray"));
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) throw rt::Error(QStringLiteral("this desktop has no system tray"));
   QPixmap pixmap;
   if (!pixmap.loadFromData(QByteArray::fromBase64(base64)) && !pixmap.load(path))
     throw rt::Error(QStringLiteral("cannot read the tray icon ") + path);

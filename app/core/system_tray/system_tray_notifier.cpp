@@ -13,9 +13,21 @@ int g_nextItemId = 0;
 
 TrayMenu SystemTrayNotifier::makeMenu() {
   return TrayMenu{
-      {.id = ++g_nextItemId, .kind = TrayMenuItem::Kind::normal, .label = QStringLiteral("控制台"), .enabled = true, .action = TrayAction::openConsole},
-      {.id = ++g_nextItemId, .kind = TrayMenuItem::Kind::separator, .label = {}, .enabled = false, .action = TrayAction::none},
-      {.id = ++g_nextItemId, .kind = TrayMenuItem::Kind::normal, .label = QStringLiteral("退出"), .enabled = true, .action = TrayAction::quit},
+      {.id = ++g_nextItemId,
+       .kind = TrayMenuItem::Kind::normal,
+       .label = QStringLiteral("控制台"),
+       .enabled = true,
+       .action = TrayAction::openConsole},
+      {.id = ++g_nextItemId,
+       .kind = TrayMenuItem::Kind::separator,
+       .label = {},
+       .enabled = false,
+       .action = TrayAction::none},
+      {.id = ++g_nextItemId,
+       .kind = TrayMenuItem::Kind::normal,
+       .label = QStringLiteral("退出"),
+       .enabled = true,
+       .action = TrayAction::quit},
   };
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
@@ -15,9 +15,9 @@ struct ThemeData {
   QColor secondary;
   QColor error;
   QColor surface;
-  QColor background;       // page background
-  QColor onSurface;        // app-bar text and icons
-  QColor unselected;       // bottom-bar items that are not selected
+  QColor background;  // page background
+  QColor onSurface;   // app-bar text and icons
+  QColor unselected;  // bottom-bar items that are not selected
   int buttonElevation;
   int buttonRadius;
   int buttonPaddingH;

@@ -1,5 +1,6 @@
 #include "app/core/upload/qiniu_upload_client.h"
 
+#include <qcoro/qcoronetworkreply.h>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QNetworkRequest>
 #include <QUrl>
 #include <QUuid>
-#include <qcoro/qcoronetworkreply.h>
 #include <vector>
 
 #include "runtime/error_text.h"
@@ -30,8 +30,8 @@ QByteArray urlSafeBase64(const QByteArray& bytes) { return bytes.toBase64(QByteA
 QString bucketOf(const QString& token) {
   const QStringList parts = token.split(u':');
   if (parts.size() != 3) throw rt::Error(QStringLiteral("malformed upload token"));
-  auto decoded = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::Base64UrlEncoding |
-                                                                         QByteArray::AbortOnBase64DecodingErrors);
+  auto decoded = QByteArray::fromBase64Encoding(
+      parts[2].toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
   const QByteArray text = decoded ? decoded.decoded : QByteArray();
   const auto policy = rt::json_reader::tryParse(rt::json_reader::view(text)).value_or(nlohmann::json());
   if (!policy.is_object() || !policy.contains("scope") || !policy["scope"].is_string())
@@ -87,7 +87,8 @@ rt::Task<QiniuPutResult> QiniuUploadClient::putFile(QString filePath, QString to
 
 rt::Task<QiniuPutResult> QiniuUploadClient::formUpload(QString filePath, QString token, QString key) {
   QFile file(filePath);
-  if (!file.open(QIODevice::ReadOnly)) throw rt::Error(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
+  if (!file.open(QIODevice::ReadOnly))
+    throw rt::Error(QStringLiteral("cannot read %1: %2").arg(filePath, file.errorString()));
   const QByteArray content = file.readAll();
   file.close();
 

@@ -1,10 +1,10 @@
 #include "app/core/upload/qiniu_uploader.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <QDebug>
 #include <QFileInfo>
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include "app/core/upload/qiniu_upload_client.h"
 #include "runtime/clock.h"
@@ -25,14 +25,14 @@ QByteArray QiniuUploader::_hmacSha1(const QString& data, const QString& key) {
   const QByteArray d = data.toUtf8();
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (!HMAC(EVP_sha1(), k.constData(), static_cast<int>(k.size()), reinterpret_cast<const unsigned char*>(d.constData()),
-            static_cast<size_t>(d.size()), digest, &length))
+  if (!HMAC(EVP_sha1(), k.constData(), static_cast<int>(k.size()),
+            reinterpret_cast<const unsigned char*>(d.constData()), static_cast<size_t>(d.size()), digest, &length))
     throw rt::Error(QStringLiteral("HMAC-SHA1 failed"));
   return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length));
 }
 
 std::optional<QString> QiniuUploader::_genUploadToken(const QString& accessKey, const QString& bucket,
-                                                       const QString& key, const QString& secretKey) {
+                                                      const QString& key, const QString& secretKey) {
   try {
     const std::int64_t deadline = rt::Clock::instance().epochMillis() / 1000 + 3600;
     nlohmann::ordered_json policy;

@@ -117,7 +117,10 @@ QVariant DialogHost::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> DialogHost::roleNames() const {
-  return {{IdRole, "dialogId"}, {SourceRole, "dialogSource"}, {PropertiesRole, "dialogProperties"}, {DismissibleRole, "dialogDismissible"}};
+  return {{IdRole, "dialogId"},
+          {SourceRole, "dialogSource"},
+          {PropertiesRole, "dialogProperties"},
+          {DismissibleRole, "dialogDismissible"}};
 }
 
 }  // namespace app

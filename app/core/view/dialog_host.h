@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QHash>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 #include <coroutine>
 #include <optional>
 #include <vector>

@@ -52,7 +52,8 @@ class WindowManager {
 
 // The main window of the host that runs this app; tests override it.
 std::shared_ptr<WindowManager> systemWindowManager();
-inline const rt::Provider<std::shared_ptr<WindowManager>> windowManagerProvider(
-    "windowManagerProvider", [](rt::Ref&) { return systemWindowManager(); });
+inline const rt::Provider<std::shared_ptr<WindowManager>> windowManagerProvider("windowManagerProvider", [](rt::Ref&) {
+  return systemWindowManager();
+});
 
 }  // namespace app

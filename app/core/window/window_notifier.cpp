@@ -20,9 +20,7 @@ bool g_engineStopUnfinished = false;
 
 bool WindowNotifier::engineStopUnfinished() { return g_engineStopUnfinished; }
 
-bool WindowNotifier::startsHidden() {
-  return ref().read(proxy_core::Preferences::silentStart) && trayIconShown(ref());
-}
+bool WindowNotifier::startsHidden() { return ref().read(proxy_core::Preferences::silentStart) && trayIconShown(ref()); }
 
 rt::Task<bool> WindowNotifier::build() {
   manager_ = ref().read(windowManagerProvider);

@@ -14,9 +14,12 @@ std::optional<QString> optionalText(const nlohmann::json& j, const char* key) {
 
 QString notificationTypeName(NotificationType type) {
   switch (type) {
-    case NotificationType::announcement: return QStringLiteral("announcement");
-    case NotificationType::message: return QStringLiteral("message");
-    case NotificationType::system: return QStringLiteral("system");
+    case NotificationType::announcement:
+      return QStringLiteral("announcement");
+    case NotificationType::message:
+      return QStringLiteral("message");
+    case NotificationType::system:
+      return QStringLiteral("system");
   }
   return {};
 }
@@ -32,8 +35,9 @@ NotificationModel NotificationModel::copyWith(std::optional<bool> read) const {
 }
 
 QString NotificationModel::toString() const {
-  return QStringLiteral("NotificationModel(id: %1, title: %2, content: %3, type: NotificationType.%4, "
-                        "category: NotificationCategory.%5, time: %6, isRead: %7, actionText: %8, actionUrl: %9)")
+  return QStringLiteral(
+             "NotificationModel(id: %1, title: %2, content: %3, type: NotificationType.%4, "
+             "category: NotificationCategory.%5, time: %6, isRead: %7, actionText: %8, actionUrl: %9)")
       .arg(id, title, content, notificationTypeName(type), notificationCategoryName(category),
            time.toString(Qt::ISODateWithMs), isRead ? QStringLiteral("true") : QStringLiteral("false"),
            text(actionText), text(actionUrl));
@@ -62,7 +66,7 @@ NotificationModel NotificationModel::fromJson(const nlohmann::json& j) {
            : type == QLatin1String("system") ? NotificationType::system
                                              : NotificationType::announcement;
   m.category = j.at("category").get<std::string>() == "personal" ? NotificationCategory::personal
-                                                                  : NotificationCategory::official;
+                                                                 : NotificationCategory::official;
   m.time = QDateTime::fromString(QString::fromStdString(j.at("time").get<std::string>()), Qt::ISODateWithMs);
   m.isRead = j.at("isRead").get<bool>();
   m.actionText = optionalText(j, "actionText");

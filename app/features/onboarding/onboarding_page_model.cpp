@@ -12,12 +12,18 @@ QVariant OnboardingPageModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
   const auto& page = onboardingPages().at(index.row());
   switch (role) {
-    case TitleRole: return page.title;
-    case DescriptionRole: return page.description;
-    case IconRole: return page.icon;
-    case ColorFromRole: return page.colorFrom;
-    case ColorToRole: return page.colorTo;
-    default: return {};
+    case TitleRole:
+      return page.title;
+    case DescriptionRole:
+      return page.description;
+    case IconRole:
+      return page.icon;
+    case ColorFromRole:
+      return page.colorFrom;
+    case ColorToRole:
+      return page.colorTo;
+    default:
+      return {};
   }
 }
 

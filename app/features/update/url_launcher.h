@@ -23,8 +23,9 @@ class UrlLauncher {
   virtual void copyToClipboard(const QString& text);
 };
 
-inline const rt::Provider<std::shared_ptr<UrlLauncher>> urlLauncherProvider(
-    "urlLauncherProvider", [](rt::Ref&) { return std::make_shared<UrlLauncher>(); });
+inline const rt::Provider<std::shared_ptr<UrlLauncher>> urlLauncherProvider("urlLauncherProvider", [](rt::Ref&) {
+  return std::make_shared<UrlLauncher>();
+});
 
 // Addresses from the server are opened only over https (http only to this
 // machine, for the local stand-in server).

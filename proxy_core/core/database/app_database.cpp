@@ -19,8 +19,9 @@ void AppDatabase::insertProfileEntry(const ProfileEntriesCompanion& values) {
     params.push_back(value);
     placeholders << QStringLiteral("?%1").arg(params.size());
   }
-  execute(profileEntries, QStringLiteral("INSERT INTO \"profile_entries\" (%1) VALUES (%2);")
-                              .arg(columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
+  execute(profileEntries,
+          QStringLiteral("INSERT INTO \"profile_entries\" (%1) VALUES (%2);")
+              .arg(columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", "))),
           params);
 }
 

@@ -22,6 +22,7 @@ class NoHapticPlatform final : public HapticPlatform {
 };
 
 inline const rt::Provider<std::shared_ptr<HapticPlatform>> hapticPlatformProvider(
-    "hapticPlatformProvider", [](rt::Ref&) -> std::shared_ptr<HapticPlatform> { return std::make_shared<NoHapticPlatform>(); });
+    "hapticPlatformProvider",
+    [](rt::Ref&) -> std::shared_ptr<HapticPlatform> { return std::make_shared<NoHapticPlatform>(); });
 
 }  // namespace proxy_core

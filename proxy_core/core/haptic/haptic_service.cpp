@@ -6,7 +6,8 @@ namespace proxy_core {
 
 bool HapticService::build() {
   const auto& prefs = ref().read(sharedPreferencesProvider);
-  if (const auto* store = prefs.valueOrNull(); store && *store) return (*store)->getBool(QStringLiteral("haptic_feedback")).value_or(true);
+  if (const auto* store = prefs.valueOrNull(); store && *store)
+    return (*store)->getBool(QStringLiteral("haptic_feedback")).value_or(true);
   return true;
 }
 

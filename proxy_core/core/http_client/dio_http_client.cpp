@@ -1,5 +1,6 @@
 #include "proxy_core/core/http_client/dio_http_client.h"
 
+#include <qcoro/qcoronetworkreply.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -9,17 +10,20 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <coroutine>
-#include <qcoro/qcoronetworkreply.h>
 
 namespace proxy_core {
 
 namespace {
 
-bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool isRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
-  return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-         a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+  return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+         a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+         a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+             b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
 // Through an HTTP proxy the socket talks to the proxy, so a refused or
@@ -81,7 +85,8 @@ struct RetryWait {
     auto wake = [flag, h] {
       if (*flag) return;
       *flag = true;
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
     };
     state->timer = clock->startTimer(delay, wake);
     if (token) state->cancelled = token->onCancel(wake);
@@ -190,7 +195,8 @@ rt::Task<HttpResponse> DioHttpClient::fetchOnce(QUrl url, QString path, std::opt
     if (result.error) throw *result.error;
     HttpResponse& response = *result.response;
     if (!isRedirect(response.statusCode)) co_return response;
-    if (hop >= maxRedirects) throw HttpError(HttpError::Kind::other, QStringLiteral("too many redirects"), response.statusCode);
+    if (hop >= maxRedirects)
+      throw HttpError(HttpError::Kind::other, QStringLiteral("too many redirects"), response.statusCode);
     const auto location = response.headers.find(QStringLiteral("location"));
     if (location == response.headers.end() || location->second.isEmpty())
       throw HttpError(HttpError::Kind::badResponse, QStringLiteral("redirect without a location"), response.statusCode);
@@ -205,7 +211,8 @@ rt::Task<DioHttpClient::Attempt> DioHttpClient::sendHop(QNetworkAccessManager* m
                                                         std::shared_ptr<CancelToken> token) {
   Attempt out;
   if (token && token->isCancelled()) {
-    out.error = HttpError(HttpError::Kind::cancelled, QStringLiteral("The request was manually cancelled by the user."));
+    out.error =
+        HttpError(HttpError::Kind::cancelled, QStringLiteral("The request was manually cancelled by the user."));
     co_return out;
   }
   QNetworkRequest request(url);
@@ -232,7 +239,8 @@ rt::Task<DioHttpClient::Attempt> DioHttpClient::sendHop(QNetworkAccessManager* m
   const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   const auto error = raw->error();
   if (token && token->isCancelled()) {
-    out.error = HttpError(HttpError::Kind::cancelled, QStringLiteral("The request was manually cancelled by the user."));
+    out.error =
+        HttpError(HttpError::Kind::cancelled, QStringLiteral("The request was manually cancelled by the user."));
     co_return out;
   }
   if (status > 0) {
@@ -245,7 +253,8 @@ rt::Task<DioHttpClient::Attempt> DioHttpClient::sendHop(QNetworkAccessManager* m
       if (raw->bytesAvailable() > 0) sink->write(raw->readAll());
       sink->finish();
       if (sink->failed()) {
-        out.error = HttpError(HttpError::Kind::other, QStringLiteral("cannot write %1: %2").arg(path, sink->errorString()));
+        out.error =
+            HttpError(HttpError::Kind::other, QStringLiteral("cannot write %1: %2").arg(path, sink->errorString()));
         co_return out;
       }
       out.response = std::move(response);
@@ -255,14 +264,15 @@ rt::Task<DioHttpClient::Attempt> DioHttpClient::sendHop(QNetworkAccessManager* m
       out.response = std::move(response);
       co_return out;
     }
-    out.error = HttpError(HttpError::Kind::badResponse,
-                          QStringLiteral("This exception was thrown because the response has a status code of %1").arg(status),
-                          status);
+    out.error = HttpError(
+        HttpError::Kind::badResponse,
+        QStringLiteral("This exception was thrown because the response has a status code of %1").arg(status), status);
     co_return out;
   }
   out.proxyUnreachable = manager == viaProxy_.get() && proxyUnreachable(error);
   HttpError::Kind kind = HttpError::Kind::connectionError;
-  if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) kind = HttpError::Kind::timeout;
+  if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+    kind = HttpError::Kind::timeout;
   if (error == QNetworkReply::ProtocolFailure) kind = HttpError::Kind::format;
   out.error = HttpError(kind, raw->errorString());
   co_return out;

@@ -48,7 +48,7 @@ class DioHttpClient {
   rt::Task<HttpResponse> fetchOnce(QUrl url, QString path, std::optional<QByteArray> authorization,
                                    std::shared_ptr<CancelToken> token);
   rt::Task<Attempt> sendHop(QNetworkAccessManager* manager, QUrl url, QString path,
-                                 std::optional<QByteArray> authorization, std::shared_ptr<CancelToken> token);
+                            std::optional<QByteArray> authorization, std::shared_ptr<CancelToken> token);
 
   QString userAgent_;
   rt::Clock& clock_;

@@ -12,7 +12,8 @@ namespace proxy_core {
 class RetryPolicy {
  public:
   // Waits before the first, second and third retry.
-  std::vector<std::chrono::milliseconds> delays{std::chrono::seconds(1), std::chrono::seconds(2), std::chrono::seconds(3)};
+  std::vector<std::chrono::milliseconds> delays{std::chrono::seconds(1), std::chrono::seconds(2),
+                                                std::chrono::seconds(3)};
 
   int maxRetries() const { return static_cast<int>(delays.size()); }
   bool shouldRetry(const HttpError& error) const;

@@ -1,7 +1,7 @@
 #include "proxy_core/core/logger/file_log_printer.h"
 
-#include <QFile>
 #include <spdlog/sinks/basic_file_sink.h>
+#include <QFile>
 
 #include "proxy_core/core/logger/log_time_text.h"
 #include "proxy_core/core/logger/spdlog_output.h"

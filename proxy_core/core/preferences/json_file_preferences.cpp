@@ -45,16 +45,21 @@ std::optional<QVariant> decodeValue(const nlohmann::json& v) {
 
 nlohmann::json encodeValue(const QVariant& v) {
   switch (v.typeId()) {
-    case QMetaType::QString: return v.toString().toStdString();
-    case QMetaType::Bool: return v.toBool();
-    case QMetaType::LongLong: return static_cast<std::int64_t>(v.toLongLong());
-    case QMetaType::Double: return v.toDouble();
+    case QMetaType::QString:
+      return v.toString().toStdString();
+    case QMetaType::Bool:
+      return v.toBool();
+    case QMetaType::LongLong:
+      return static_cast<std::int64_t>(v.toLongLong());
+    case QMetaType::Double:
+      return v.toDouble();
     case QMetaType::QStringList: {
       auto arr = nlohmann::json::array();
       for (const auto& s : v.toStringList()) arr.push_back(s.toStdString());
       return arr;
     }
-    default: return nullptr;  // never stored: put() only takes the five kinds
+    default:
+      return nullptr;  // never stored: put() only takes the five kinds
   }
 }
 

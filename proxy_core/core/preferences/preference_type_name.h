@@ -19,12 +19,18 @@ constexpr std::string_view rawTypeName() {
 // ("getting persisted preference [mtu](qint64)").
 template <class T>
 QString preferenceTypeName() {
-  if constexpr (std::is_same_v<T, QString>) return QStringLiteral("QString");
-  else if constexpr (std::is_same_v<T, QStringList>) return QStringLiteral("QStringList");
-  else if constexpr (std::is_same_v<T, bool>) return QStringLiteral("bool");
-  else if constexpr (std::is_same_v<T, qint64>) return QStringLiteral("qint64");
-  else if constexpr (std::is_same_v<T, double>) return QStringLiteral("double");
-  else if constexpr (std::is_same_v<T, std::chrono::milliseconds>) return QStringLiteral("std::chrono::milliseconds");
+  if constexpr (std::is_same_v<T, QString>)
+    return QStringLiteral("QString");
+  else if constexpr (std::is_same_v<T, QStringList>)
+    return QStringLiteral("QStringList");
+  else if constexpr (std::is_same_v<T, bool>)
+    return QStringLiteral("bool");
+  else if constexpr (std::is_same_v<T, qint64>)
+    return QStringLiteral("qint64");
+  else if constexpr (std::is_same_v<T, double>)
+    return QStringLiteral("double");
+  else if constexpr (std::is_same_v<T, std::chrono::milliseconds>)
+    return QStringLiteral("std::chrono::milliseconds");
   else {
     // "... [with T = proxy_core::ServiceMode; ...]" -> "ServiceMode"
     std::string_view raw = detail::rawTypeName<T>();

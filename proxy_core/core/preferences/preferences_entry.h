@@ -30,12 +30,18 @@ namespace detail {
 
 template <class X>
 constexpr int storedKindOf() {
-  if constexpr (std::is_same_v<X, QString>) return QMetaType::QString;
-  else if constexpr (std::is_same_v<X, bool>) return QMetaType::Bool;
-  else if constexpr (std::is_same_v<X, qint64>) return QMetaType::LongLong;
-  else if constexpr (std::is_same_v<X, double>) return QMetaType::Double;
-  else if constexpr (std::is_same_v<X, QStringList>) return QMetaType::QStringList;
-  else return QMetaType::UnknownType;
+  if constexpr (std::is_same_v<X, QString>)
+    return QMetaType::QString;
+  else if constexpr (std::is_same_v<X, bool>)
+    return QMetaType::Bool;
+  else if constexpr (std::is_same_v<X, qint64>)
+    return QMetaType::LongLong;
+  else if constexpr (std::is_same_v<X, double>)
+    return QMetaType::Double;
+  else if constexpr (std::is_same_v<X, QStringList>)
+    return QMetaType::QStringList;
+  else
+    return QMetaType::UnknownType;
 }
 
 // The stored value as X; a value of another kind is a type error.
@@ -43,17 +49,24 @@ template <class X>
 X storedAs(const QVariant& stored) {
   constexpr int kind = storedKindOf<X>();
   if (kind != QMetaType::UnknownType && stored.typeId() == kind) return stored.value<X>();
-  throw rt::Error(QStringLiteral("stored %1 is not a %2").arg(QString::fromUtf8(stored.typeName()), preferenceTypeName<X>()));
+  throw rt::Error(
+      QStringLiteral("stored %1 is not a %2").arg(QString::fromUtf8(stored.typeName()), preferenceTypeName<X>()));
 }
 
 template <class X>
 bool storeAs(SharedPreferences& store, const QString& key, const X& value) {
-  if constexpr (std::is_same_v<X, QString>) return store.setString(key, value);
-  else if constexpr (std::is_same_v<X, bool>) return store.setBool(key, value);
-  else if constexpr (std::is_integral_v<X>) return store.setInt(key, static_cast<qint64>(value));
-  else if constexpr (std::is_floating_point_v<X>) return store.setDouble(key, static_cast<double>(value));
-  else if constexpr (std::is_same_v<X, QStringList>) return store.setStringList(key, value);
-  else throw rt::Error(QStringLiteral("Invalid Type"));
+  if constexpr (std::is_same_v<X, QString>)
+    return store.setString(key, value);
+  else if constexpr (std::is_same_v<X, bool>)
+    return store.setBool(key, value);
+  else if constexpr (std::is_integral_v<X>)
+    return store.setInt(key, static_cast<qint64>(value));
+  else if constexpr (std::is_floating_point_v<X>)
+    return store.setDouble(key, static_cast<double>(value));
+  else if constexpr (std::is_same_v<X, QStringList>)
+    return store.setStringList(key, value);
+  else
+    throw rt::Error(QStringLiteral("Invalid Type"));
 }
 
 }  // namespace detail
@@ -93,11 +106,11 @@ class PreferencesEntry : private InfraLogger {
   rt::Task<bool> write(T value) const {
     const P stored = toStored(value);
     loggy().debug(QStringLiteral("updating preference [%1](%2) to [%3]")
-                   .arg(key_, preferenceTypeName<T>(), preferenceValueText(stored)));
+                      .arg(key_, preferenceTypeName<T>(), preferenceValueText(stored)));
     try {
       if (options_.validator && !options_.validator(value)) {
         loggy().warning(QStringLiteral("invalid value [%1] for preference [%2](%3)")
-                         .arg(preferenceValueText(value), key_, preferenceTypeName<T>()));
+                            .arg(preferenceValueText(value), key_, preferenceTypeName<T>()));
         co_return false;
       }
       co_return detail::storeAs<P>(*store_, key_, stored);

@@ -26,7 +26,8 @@ class PreferencesNotifier : public rt::Notifier<T> {
   // A kept-alive provider for `key`. The store must already be open (the
   // start-ups await sharedPreferencesProvider first).
   static Provider create(const QString& key, T defaultValue, Options options = {}) {
-    return createWithDefault(key, [defaultValue] { return defaultValue; }, std::move(options));
+    return createWithDefault(
+        key, [defaultValue] { return defaultValue; }, std::move(options));
   }
   // Same, with a default computed when the holder is built (defaults that
   // come from settings kept outside the code).

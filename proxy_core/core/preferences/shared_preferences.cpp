@@ -26,10 +26,10 @@ std::shared_ptr<SharedPreferences> SharedPreferences::open(const QString& filePa
 
   // Undecodable content is kept aside, never overwritten, so it can be
   // recovered by hand; the store starts over.
-  const QString aside =
-      filePath + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+  const QString aside = filePath + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
   if (!QFile::rename(filePath, aside))
-    throw rt::Error(QStringLiteral("preferences file %1 is corrupted (%2) and cannot be moved aside").arg(filePath, why));
+    throw rt::Error(
+        QStringLiteral("preferences file %1 is corrupted (%2) and cannot be moved aside").arg(filePath, why));
   return std::make_shared<JsonFilePreferences>(filePath, JsonFilePreferences::Values{}, aside);
 }
 

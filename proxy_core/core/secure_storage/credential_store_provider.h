@@ -13,6 +13,7 @@ inline constexpr const char* kCredentialService = "qingsun";
 // The process's credential store (the system keychain); tests override it
 // with makeInMemoryCredentialStore().
 inline const rt::Provider<std::shared_ptr<CredentialStore>> credentialStoreProvider(
-    "credentialStoreProvider", [](rt::Ref&) { return makeSystemCredentialStore(QString::fromUtf8(kCredentialService)); });
+    "credentialStoreProvider",
+    [](rt::Ref&) { return makeSystemCredentialStore(QString::fromUtf8(kCredentialService)); });
 
 }  // namespace proxy_core

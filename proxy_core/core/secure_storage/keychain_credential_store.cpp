@@ -29,8 +29,7 @@ rt::Task<void> run(QKeychain::Job* job) {
 KeychainCredentialStore::KeychainCredentialStore(QString service) : service_(std::move(service)) {}
 
 void KeychainCredentialStore::noteBackend(const QKeychain::Job& job, bool* backendPresent) {
-  if (job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::NotImplemented)
-    *backendPresent = false;
+  if (job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::NotImplemented) *backendPresent = false;
 }
 
 rt::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {

@@ -58,15 +58,13 @@ class ConfigOptions {
       QStringLiteral("log-level"), singbox::LogLevel::warn, option_forms::byName<singbox::LogLevel>());
   static inline const auto resolveDestination = Flag::create(QStringLiteral("resolve-destination"), false);
   static inline const auto ipv6Mode = Pref<IPv6Mode, QString>::create(QStringLiteral("ipv6-mode"), IPv6Mode::disable,
-                                                                       option_forms::byKey(IPv6Mode::disable));
-  static inline const auto remoteDnsAddress = Text::create(QStringLiteral("remote-dns-address"),
-                                                           QStringLiteral("udp://1.1.1.1"),
-                                                           {.validator = &option_forms::notBlank});
+                                                                      option_forms::byKey(IPv6Mode::disable));
+  static inline const auto remoteDnsAddress = Text::create(
+      QStringLiteral("remote-dns-address"), QStringLiteral("udp://1.1.1.1"), {.validator = &option_forms::notBlank});
   static inline const auto remoteDnsDomainStrategy = Pref<DomainStrategy, QString>::create(
       QStringLiteral("remote-dns-domain-strategy"), DomainStrategy::auto_, option_forms::byKey(DomainStrategy::auto_));
-  static inline const auto directDnsAddress = Text::create(QStringLiteral("direct-dns-address"),
-                                                           QStringLiteral("1.1.1.1"),
-                                                           {.validator = &option_forms::notBlank});
+  static inline const auto directDnsAddress = Text::create(
+      QStringLiteral("direct-dns-address"), QStringLiteral("1.1.1.1"), {.validator = &option_forms::notBlank});
   static inline const auto directDnsDomainStrategy = Pref<DomainStrategy, QString>::create(
       QStringLiteral("direct-dns-domain-strategy"), DomainStrategy::auto_, option_forms::byKey(DomainStrategy::auto_));
   static inline const auto mixedPort = port("mixed-port", 12334);
@@ -121,7 +119,7 @@ class ConfigOptions {
 
   // The option record, computed again whenever one of the options changes.
   static inline const rt::FutureProvider<SingboxConfigOption> singboxConfigOptions{"singboxConfigOptions",
-                                                                                  &assembleSingboxConfigOption};
+                                                                                   &assembleSingboxConfigOption};
 };
 
 }  // namespace proxy_core

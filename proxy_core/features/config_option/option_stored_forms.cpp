@@ -19,15 +19,13 @@ PreferencesEntryOptions<ServiceMode, QString> serviceMode(ServiceMode fallback) 
 }
 
 PreferencesEntryOptions<std::chrono::milliseconds, qint64> wholeSeconds() {
-  return {.mapFrom =
-              [](const qint64& s) -> std::chrono::milliseconds {
-                if (auto ms = rt::checked::seconds(s)) return *ms;
-                throw rt::Error(QStringLiteral("duration out of range: %1 s").arg(s));
-              },
-          .mapTo =
-              [](const std::chrono::milliseconds& d) -> qint64 {
-                return std::chrono::duration_cast<std::chrono::seconds>(d).count();
-              }};
+  return {.mapFrom = [](const qint64& s) -> std::chrono::milliseconds {
+            if (auto ms = rt::checked::seconds(s)) return *ms;
+            throw rt::Error(QStringLiteral("duration out of range: %1 s").arg(s));
+          },
+          .mapTo = [](const std::chrono::milliseconds& d) -> qint64 {
+            return std::chrono::duration_cast<std::chrono::seconds>(d).count();
+          }};
 }
 
 PreferencesEntryOptions<OptionalRange, QString> range(bool allowEmpty) {

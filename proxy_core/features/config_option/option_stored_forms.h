@@ -17,12 +17,13 @@ namespace proxy_core::option_forms {
 // the entry logs it and reads the default.
 template <class E>
 PreferencesEntryOptions<E, QString> byName() {
-  return {.mapFrom =
-              [](const QString& name) {
-                if (auto v = enumFromName<E>(name)) return *v;
-                throw rt::Error(QStringLiteral("no %1 named [%2]").arg(QString::fromLatin1(EnumInfo<E>::typeName), name));
-              },
-          .mapTo = [](const E& v) { return enumName(v); }};
+  return {
+      .mapFrom =
+          [](const QString& name) {
+            if (auto v = enumFromName<E>(name)) return *v;
+            throw rt::Error(QStringLiteral("no %1 named [%2]").arg(QString::fromLatin1(EnumInfo<E>::typeName), name));
+          },
+      .mapTo = [](const E& v) { return enumName(v); }};
 }
 
 // Enumerations kept as their key text; no match reads as `fallback`.

@@ -6,8 +6,28 @@ namespace proxy_core {
 
 // Outbound type named in group messages; unknown for anything else.
 enum class ProxyType {
-  direct, block, dns, socks, http, shadowsocks, vmess, trojan, naive, wireguard, hysteria, tor,
-  ssh, shadowtls, shadowsocksr, vless, tuic, hysteria2, selector, urltest, warp, unknown
+  direct,
+  block,
+  dns,
+  socks,
+  http,
+  shadowsocks,
+  vmess,
+  trojan,
+  naive,
+  wireguard,
+  hysteria,
+  tor,
+  ssh,
+  shadowtls,
+  shadowsocksr,
+  vless,
+  tuic,
+  hysteria2,
+  selector,
+  urltest,
+  warp,
+  unknown
 };
 
 }  // namespace proxy_core

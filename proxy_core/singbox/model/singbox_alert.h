@@ -6,8 +6,12 @@ namespace proxy_core {
 
 // Why the engine stopped, as named in its status messages.
 enum class SingboxAlert {
-  requestVPNPermission, requestNotificationPermission, emptyConfiguration, startCommandServer,
-  createService, startService
+  requestVPNPermission,
+  requestNotificationPermission,
+  emptyConfiguration,
+  startCommandServer,
+  createService,
+  startService
 };
 
 }  // namespace proxy_core
@@ -17,8 +21,7 @@ struct proxy_core::EnumInfo<proxy_core::SingboxAlert> {
   using SingboxAlert = proxy_core::SingboxAlert;
   static constexpr const char* typeName = "SingboxAlert";
   static constexpr std::array<EnumEntry<SingboxAlert>, 6> entries{{
-      EnumEntry<SingboxAlert>{SingboxAlert::requestVPNPermission, "requestVPNPermission",
-                              "requestVPNPermission"},
+      EnumEntry<SingboxAlert>{SingboxAlert::requestVPNPermission, "requestVPNPermission", "requestVPNPermission"},
       EnumEntry<SingboxAlert>{SingboxAlert::requestNotificationPermission, "requestNotificationPermission",
                               "requestNotificationPermission"},
       EnumEntry<SingboxAlert>{SingboxAlert::emptyConfiguration, "emptyConfiguration", "emptyConfiguration"},

@@ -28,7 +28,8 @@ ProxyType proxyTypeFromJson(const nlohmann::json& json) {
   if (json.is_null()) return ProxyType::unknown;
   if (!json.is_string())
     throw rt::Error(QStringLiteral("\"type\" must be a text, got ") + QString::fromUtf8(json.type_name()));
-  return enumFromName<ProxyType>(QString::fromStdString(json.get<std::string>()).toLower()).value_or(ProxyType::unknown);
+  return enumFromName<ProxyType>(QString::fromStdString(json.get<std::string>()).toLower())
+      .value_or(ProxyType::unknown);
 }
 
 nlohmann::json SingboxOutboundGroupItem::toJson() const {

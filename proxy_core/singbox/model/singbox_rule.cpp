@@ -58,7 +58,8 @@ SingboxRule SingboxRule::fromJson(const nlohmann::json& json) { return decode(js
 
 QString SingboxRule::toString() const {
   using json_text::orNull;
-  return QStringLiteral("SingboxRule(ruleSetUrl: %1, domains: %2, ip: %3, port: %4, protocol: %5, network: %6, outbound: %7)")
+  return QStringLiteral(
+             "SingboxRule(ruleSetUrl: %1, domains: %2, ip: %3, port: %4, protocol: %5, network: %6, outbound: %7)")
       .arg(orNull(ruleSetUrl), orNull(domains), orNull(ip), orNull(port), orNull(protocol), enumToString(network),
            enumToString(outbound));
 }

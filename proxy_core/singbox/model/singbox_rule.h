@@ -37,7 +37,13 @@ template <>
 struct std::hash<proxy_core::SingboxRule> {
   std::size_t operator()(const proxy_core::SingboxRule& r) const noexcept {
     return proxy_core::HashCombine()
-        .add(r.ruleSetUrl).add(r.domains).add(r.ip).add(r.port).add(r.protocol).add(r.network).add(r.outbound)
+        .add(r.ruleSetUrl)
+        .add(r.domains)
+        .add(r.ip)
+        .add(r.port)
+        .add(r.protocol)
+        .add(r.network)
+        .add(r.outbound)
         .value();
   }
 };

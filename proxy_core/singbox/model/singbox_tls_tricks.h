@@ -28,7 +28,11 @@ template <>
 struct std::hash<proxy_core::SingboxTlsTricks> {
   std::size_t operator()(const proxy_core::SingboxTlsTricks& t) const noexcept {
     return proxy_core::HashCombine()
-        .add(t.enableFragment).add(t.fragmentSize).add(t.fragmentSleep).add(t.mixedSniCase).add(t.enablePadding)
+        .add(t.enableFragment)
+        .add(t.fragmentSize)
+        .add(t.fragmentSleep)
+        .add(t.mixedSniCase)
+        .add(t.enablePadding)
         .add(t.paddingSize)
         .value();
   }

@@ -38,8 +38,18 @@ template <>
 struct std::hash<proxy_core::SingboxWarpOption> {
   std::size_t operator()(const proxy_core::SingboxWarpOption& w) const noexcept {
     return proxy_core::HashCombine()
-        .add(w.enable).add(w.mode).add(w.wireguardConfig).add(w.licenseKey).add(w.accountId).add(w.accessToken)
-        .add(w.cleanIp).add(w.cleanPort).add(w.noise).add(w.noiseSize).add(w.noiseDelay).add(w.noiseMode)
+        .add(w.enable)
+        .add(w.mode)
+        .add(w.wireguardConfig)
+        .add(w.licenseKey)
+        .add(w.accountId)
+        .add(w.accessToken)
+        .add(w.cleanIp)
+        .add(w.cleanPort)
+        .add(w.noise)
+        .add(w.noiseSize)
+        .add(w.noiseDelay)
+        .add(w.noiseMode)
         .value();
   }
 };

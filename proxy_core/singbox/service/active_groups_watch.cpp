@@ -41,7 +41,8 @@ ActiveGroupsWatch::~ActiveGroupsWatch() {
   }
 }
 
-void ActiveGroupsWatch::deliver(const rt::ValueStream<Groups>& groups, const Logger& logger, const QByteArray& message) {
+void ActiveGroupsWatch::deliver(const rt::ValueStream<Groups>& groups, const Logger& logger,
+                                const QByteArray& message) {
   // Ports carry only texts, so there is no "unexpected type" case here.
   auto out = groups;
   const QString text = QString::fromUtf8(message);

@@ -8,7 +8,9 @@
 namespace proxy_core {
 
 // The engine service, one for the container's life.
-inline const rt::Provider<std::shared_ptr<SingboxService>> singboxServiceProvider(
-    "singboxServiceProvider", [](rt::Ref&) { return SingboxService::create(); });
+inline const rt::Provider<std::shared_ptr<SingboxService>> singboxServiceProvider("singboxServiceProvider",
+                                                                                  [](rt::Ref&) {
+                                                                                    return SingboxService::create();
+                                                                                  });
 
 }  // namespace proxy_core

@@ -57,7 +57,8 @@ AuthType typeMember(const json& object) {
   const QString supported = QStringLiteral("phone, email");
   const auto* v = member(object, "type");
   if (!v) throw ArgumentError(QStringLiteral("A value must be provided. Supported values: ") + supported);
-  const QString text = v->is_string() ? QString::fromStdString(v->get<std::string>()) : QString::fromStdString(v->dump());
+  const QString text =
+      v->is_string() ? QString::fromStdString(v->get<std::string>()) : QString::fromStdString(v->dump());
   if (auto type = v->is_string() ? authTypeFromJsonText(text) : std::nullopt) return *type;
   throw ArgumentError(QLatin1Char('`') + text + QStringLiteral("` is not one of the supported values: ") + supported);
 }
@@ -95,14 +96,14 @@ User User::copyWith(const Changes& c) const {
 }
 
 QString User::toString() const {
-  const QString login = lastLogin ? lastLogin->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-                                  : QStringLiteral("null");
+  const QString login =
+      lastLogin ? lastLogin->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : QStringLiteral("null");
   return QStringLiteral("User(id: ") + id + QStringLiteral(", account: ") + account + QStringLiteral(", type: ") +
          app::toString(type) + QStringLiteral(", nickname: ") + optionalText(nickname) + QStringLiteral(", avatar: ") +
-         optionalText(avatar) + QStringLiteral(", lastLogin: ") + login + QStringLiteral(", tel: ") + optionalText(tel) +
-         QStringLiteral(", email: ") + optionalText(email) + QStringLiteral(", todayCheckinBonus: ") +
-         optionalNumber(todayCheckinBonus) + QStringLiteral(", vipLevel: ") + optionalNumber(vipLevel) +
-         QStringLiteral(", vipExpireAt: ") + optionalText(vipExpireAt) + QLatin1Char(')');
+         optionalText(avatar) + QStringLiteral(", lastLogin: ") + login + QStringLiteral(", tel: ") +
+         optionalText(tel) + QStringLiteral(", email: ") + optionalText(email) +
+         QStringLiteral(", todayCheckinBonus: ") + optionalNumber(todayCheckinBonus) + QStringLiteral(", vipLevel: ") +
+         optionalNumber(vipLevel) + QStringLiteral(", vipExpireAt: ") + optionalText(vipExpireAt) + QLatin1Char(')');
 }
 
 nlohmann::ordered_json User::toJson() const {

@@ -96,7 +96,8 @@ rt::Task<void> Auth::guestLogin() {
   }
   if (!mounted()) co_return;
   if (failed) {
-    setState(state().copyWith({.isLoading = false, .errorMessage = failureMessage(*failed, QStringLiteral("游客登录失败"))}));
+    setState(state().copyWith(
+        {.isLoading = false, .errorMessage = failureMessage(*failed, QStringLiteral("游客登录失败"))}));
   } else if (error) {
     qDebug().noquote() << QStringLiteral("网络请求失败: ") + *error;
     setState(state().copyWith({.isLoading = false, .errorMessage = kNetworkFailed}));
@@ -116,8 +117,7 @@ rt::Task<Auth::Message> Auth::loginWithVerification(QString account, QString cod
                            LogInKind::code);
 }
 
-rt::Task<Auth::Message> Auth::logIn(QString path, nlohmann::json body, QString account, AuthType type,
-                                    LogInKind kind) {
+rt::Task<Auth::Message> Auth::logIn(QString path, nlohmann::json body, QString account, AuthType type, LogInKind kind) {
   auto self = this->self<Auth>();
   const bool password = kind == LogInKind::password;
   const QString fallback = password ? QStringLiteral("登录失败，请检查账号密码") : QStringLiteral("验证码登录失败");
@@ -247,8 +247,7 @@ rt::Task<Auth::Message> Auth::refreshUserInfo() {
 
     const auto data = answerObject(answer.data);
     const auto member = data.find("user");
-    const auto fields =
-        member == data.end() ? data : (member->is_object() ? *member : nlohmann::json::object());
+    const auto fields = member == data.end() ? data : (member->is_object() ? *member : nlohmann::json::object());
     const std::optional<User> previous = state().user;
     const auto vip = _extractBestVip(fields, nowMillis() / 1000);
     const auto keep = [&](const std::optional<QString>& fresh, std::optional<QString> User::*field) {
@@ -256,8 +255,8 @@ rt::Task<Auth::Message> Auth::refreshUserInfo() {
     };
 
     User user;
-    user.id = firstOf(textMember(fields, "id"), textMember(fields, "user_id"))
-                  .value_or(previous ? previous->id : QString());
+    user.id =
+        firstOf(textMember(fields, "id"), textMember(fields, "user_id")).value_or(previous ? previous->id : QString());
     user.account = previous ? previous->account : textMember(fields, "account").value_or(QString());
     user.type = previous ? previous->type : AuthType::phone;
     user.nickname = keep(textMember(fields, "nickname"), &User::nickname);

@@ -18,9 +18,7 @@ const QRegularExpression& accountPattern(AuthType type) {
   return type == AuthType::email ? email : phone;
 }
 
-bool matchesAccountPattern(const QString& text, AuthType type) {
-  return accountPattern(type).match(text).hasMatch();
-}
+bool matchesAccountPattern(const QString& text, AuthType type) { return accountPattern(type).match(text).hasMatch(); }
 
 std::optional<QString> accountPatternError() {
   for (AuthType type : {AuthType::phone, AuthType::email}) {

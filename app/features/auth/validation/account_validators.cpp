@@ -15,7 +15,8 @@ QString accountKindName(AuthType type) {
 
 std::optional<QString> validateAccount(const QString& text, AuthType type) {
   if (text.isEmpty()) return QStringLiteral("请输入") + accountKindName(type);
-  if (!matchesAccountPattern(text, type)) return QStringLiteral("请输入正确的") + accountKindName(type) + QStringLiteral("格式");
+  if (!matchesAccountPattern(text, type))
+    return QStringLiteral("请输入正确的") + accountKindName(type) + QStringLiteral("格式");
   return std::nullopt;
 }
 

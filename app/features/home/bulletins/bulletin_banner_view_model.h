@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 #include <vector>
 
 #include "app/features/home/bulletins/bulletin_page_model.h"

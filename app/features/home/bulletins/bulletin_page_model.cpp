@@ -18,9 +18,11 @@ QVariant BulletinPageModel::data(const QModelIndex& index, int role) const {
   const auto& b = items_[index.row()];
   const bool renewal = b.type == BulletinType::vipRenewal;
   switch (role) {
-    case RenewalRole: return renewal;
+    case RenewalRole:
+      return renewal;
     // A renewal page shows its fixed title, not the bulletin's own.
-    case TitleRole: return renewal ? QStringLiteral("VIP到期提醒") : b.title;
+    case TitleRole:
+      return renewal ? QStringLiteral("VIP到期提醒") : b.title;
     case SubtitleRole:
       if (renewal) return b.content.isEmpty() ? QStringLiteral("您的会员即将到期，及时续费") : b.content;
       return b.content;

@@ -41,7 +41,9 @@ std::shared_ptr<ConnectPrompts> makeConnectPrompts();
 
 // Over the root dialog and snack-bar hosts while a view scope exists,
 // silent otherwise; tests replace it.
-inline const rt::Provider<std::shared_ptr<ConnectPrompts>> connectPromptsProvider(
-    "connectPromptsProvider", [](rt::Ref&) { return makeConnectPrompts(); });
+inline const rt::Provider<std::shared_ptr<ConnectPrompts>> connectPromptsProvider("connectPromptsProvider",
+                                                                                  [](rt::Ref&) {
+                                                                                    return makeConnectPrompts();
+                                                                                  });
 
 }  // namespace app

@@ -35,10 +35,14 @@ LatencyLook latencyLook(int delay, bool testingFlag) {
 
 QColor latencyToneColor(LatencyLook::Tone tone, const QColor& primary) {
   switch (tone) {
-    case LatencyLook::Tone::primary: return primary;
-    case LatencyLook::Tone::green: return QColor(0x4C, 0xAF, 0x50);
-    case LatencyLook::Tone::orange: return QColor(0xFF, 0x98, 0x00);
-    case LatencyLook::Tone::red: return QColor(0xF4, 0x43, 0x36);
+    case LatencyLook::Tone::primary:
+      return primary;
+    case LatencyLook::Tone::green:
+      return QColor(0x4C, 0xAF, 0x50);
+    case LatencyLook::Tone::orange:
+      return QColor(0xFF, 0x98, 0x00);
+    case LatencyLook::Tone::red:
+      return QColor(0xF4, 0x43, 0x36);
   }
   return primary;
 }

@@ -23,7 +23,8 @@ CurrentNodeViewModel::CurrentNodeViewModel(QObject* parent)
   }));
   connected_ = c.read(vpnStateProvider).status == VpnStatus::connected;
   subscriptions_.push_back(c.listen(selectedRegionProvider, [this](auto, auto&) { readRegion(); }));
-  subscriptions_.push_back(c.listen(proxy_core::activeProxyNotifierProvider, [this](auto, auto&) { readActiveProxy(); }));
+  subscriptions_.push_back(
+      c.listen(proxy_core::activeProxyNotifierProvider, [this](auto, auto&) { readActiveProxy(); }));
   readRegion();
   readActiveProxy();
 }
@@ -33,7 +34,7 @@ CurrentNodeViewModel::~CurrentNodeViewModel() = default;
 void CurrentNodeViewModel::readRegion() {
   const auto region = container_.read(selectedRegionProvider);
   const bool isAuto = region && region->isAutoSelected;
-  const QString name = !region ? QStringLiteral("未选择节点")
+  const QString name = !region  ? QStringLiteral("未选择节点")
                        : isAuto ? QStringLiteral("自动匹配最优线路")
                                 : region->countryName;
   const QString flag = region && !isAuto ? countryFlagEmoji(region->isoCode) : QString();

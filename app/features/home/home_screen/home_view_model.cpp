@@ -29,20 +29,26 @@ HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent), container_(View
   auto& c = container_;
   vpn_ = c.read(vpnStateProvider);
   subscriptions_.push_back(c.listen(vpnStateProvider, [this](auto, const VpnState& s) { setVpn(s); }));
-  subscriptions_.push_back(c.listen(vpnConnectionBusyProvider, [this](auto, bool busy) {
-    if (busy_ == busy) return;
-    busy_ = busy;
-    emit vpnChanged();
-  }, true));
+  subscriptions_.push_back(c.listen(
+      vpnConnectionBusyProvider,
+      [this](auto, bool busy) {
+        if (busy_ == busy) return;
+        busy_ = busy;
+        emit vpnChanged();
+      },
+      true));
   // The status mirror runs for the page's whole life.
   subscriptions_.push_back(c.listen(proxy_core::connectionNotifierProvider,
                                     [this](auto, const rt::AsyncValue<ConnectionStatus>& s) { followCore(s, true); }));
   followCore(c.read(proxy_core::connectionNotifierProvider), false);
-  subscriptions_.push_back(c.listen(notificationUnreadCountProvider, [this](auto, int n) {
-    if (hasUnread_ == (n > 0)) return;
-    hasUnread_ = n > 0;
-    emit unreadChanged();
-  }, true));
+  subscriptions_.push_back(c.listen(
+      notificationUnreadCountProvider,
+      [this](auto, int n) {
+        if (hasUnread_ == (n > 0)) return;
+        hasUnread_ = n > 0;
+        emit unreadChanged();
+      },
+      true));
   // Held for the page's life: the press reads them, the flow must outlive a press.
   subscriptions_.push_back(c.listen(proxy_core::configOptionNotifierProvider, [](auto, auto&) {}));
   subscriptions_.push_back(c.listen(vpnConnectionProviderProvider, [](auto, auto&) {}));
@@ -67,10 +73,18 @@ void HomeViewModel::followCore(const rt::AsyncValue<ConnectionStatus>& status, b
   if (!step) return;
   auto vpn = container_.notifier(vpnStateProvider);
   switch (*step) {
-    case MirrorStep::setConnecting: vpn->setConnecting(); break;
-    case MirrorStep::markConnected: vpn->markConnected(); break;
-    case MirrorStep::setDisconnecting: vpn->setDisconnecting(); break;
-    case MirrorStep::markDisconnected: vpn->markDisconnected(); break;
+    case MirrorStep::setConnecting:
+      vpn->setConnecting();
+      break;
+    case MirrorStep::markConnected:
+      vpn->markConnected();
+      break;
+    case MirrorStep::setDisconnecting:
+      vpn->setDisconnecting();
+      break;
+    case MirrorStep::markDisconnected:
+      vpn->markDisconnected();
+      break;
   }
 }
 
@@ -123,7 +137,8 @@ rt::Task<void> HomeViewModel::onConnectTap() {
   const auto flag = c->read(proxy_core::configOptionNotifierProvider);
   const bool optionsChanged = flag.valueOrNull() && *flag.valueOrNull();
   switch (connectTapAction(status, optionsChanged)) {
-    case ConnectTapAction::none: co_return;
+    case ConnectTapAction::none:
+      co_return;
     case ConnectTapAction::connectFlow: {
       auto flow = c->notifier(vpnConnectionProviderProvider);
       co_await flow->toggle();

@@ -38,23 +38,38 @@ QVariant RegionRowModel::data(const QModelIndex& index, int role) const {
   const Region& r = regions_[static_cast<std::size_t>(index.row())];
   const auto look = regionRowLook(r, free_);
   switch (role) {
-    case UidRole: return r.uid;
-    case NameRole: return r.countryName;
-    case FlagRole: return countryFlagEmoji(r.isoCode);
-    case BadgeRole: return look.badge;
-    case FreeRole: return free_;
-    case SelectedRole: return !selectedUid_.isEmpty() && r.uid == selectedUid_;
-    case RowColorRole: return look.row;
-    case AccentColorRole: return look.accent;
-    case NameColorRole: return look.name;
+    case UidRole:
+      return r.uid;
+    case NameRole:
+      return r.countryName;
+    case FlagRole:
+      return countryFlagEmoji(r.isoCode);
+    case BadgeRole:
+      return look.badge;
+    case FreeRole:
+      return free_;
+    case SelectedRole:
+      return !selectedUid_.isEmpty() && r.uid == selectedUid_;
+    case RowColorRole:
+      return look.row;
+    case AccentColorRole:
+      return look.accent;
+    case NameColorRole:
+      return look.name;
   }
   return {};
 }
 
 QHash<int, QByteArray> RegionRowModel::roleNames() const {
-  return {{UidRole, "uid"},           {NameRole, "name"},       {FlagRole, "flag"},
-          {BadgeRole, "badge"},       {FreeRole, "free"},       {SelectedRole, "selected"},
-          {RowColorRole, "rowColor"}, {AccentColorRole, "accentColor"}, {NameColorRole, "nameColor"}};
+  return {{UidRole, "uid"},
+          {NameRole, "name"},
+          {FlagRole, "flag"},
+          {BadgeRole, "badge"},
+          {FreeRole, "free"},
+          {SelectedRole, "selected"},
+          {RowColorRole, "rowColor"},
+          {AccentColorRole, "accentColor"},
+          {NameColorRole, "nameColor"}};
 }
 
 }  // namespace app

@@ -8,12 +8,12 @@ namespace app {
 // The public endpoints the generated configuration names, kept as settings
 // (local runs and tests point them at loopback).
 struct ConnectSettings {
-  QString resolverA;          // remote DNS, IPv4 address
-  QString resolverB;          // direct DNS, IPv4 address
-  QString dohHost;            // DNS-over-HTTPS resolver
-  QStringList dohAddresses;   // its fixed addresses (IPv4 first, then IPv6)
-  QString checkHost;          // connectivity-check host name
-  QString apiDomainKeyword;   // main label of the API server's domain
+  QString resolverA;         // remote DNS, IPv4 address
+  QString resolverB;         // direct DNS, IPv4 address
+  QString dohHost;           // DNS-over-HTTPS resolver
+  QStringList dohAddresses;  // its fixed addresses (IPv4 first, then IPv6)
+  QString checkHost;         // connectivity-check host name
+  QString apiDomainKeyword;  // main label of the API server's domain
 
   static ConnectSettings fromSettings();
   // The host name of an address such as "https://api.example.com:8443/x".

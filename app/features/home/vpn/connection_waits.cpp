@@ -46,8 +46,7 @@ rt::Task<bool> waitForCoreDisconnected(rt::ProviderContainer* c, rt::Millis limi
 
 rt::Task<bool> waitForProfileAddIdle(rt::ProviderContainer* c, rt::Millis limit) {
   return waitUntil(
-      c, proxy_core::addProfileProvider, [](const rt::AsyncValue<std::monostate>& s) { return !s.isLoading(); },
-      limit);
+      c, proxy_core::addProfileProvider, [](const rt::AsyncValue<std::monostate>& s) { return !s.isLoading(); }, limit);
 }
 
 rt::Task<std::optional<QString>> waitForActiveProfileChange(rt::ProviderContainer* c, std::optional<QString> previousId,

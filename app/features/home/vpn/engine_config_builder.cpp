@@ -20,7 +20,10 @@ J dns(const std::vector<VpnConnectionSession>& sessions, const ConnectSettings& 
        J::array({
            J{{"tag", "dns-remote"}, {"address", "udp://" + s(c.resolverA)}, {"address_resolver", "dns-direct"}},
            J{{"tag", "dns-trick-direct"}, {"address", "https://" + s(c.dohHost) + "/"}, {"detour", "direct-fragment"}},
-           J{{"tag", "dns-direct"}, {"address", s(c.resolverB)}, {"address_resolver", "dns-local"}, {"detour", "direct"}},
+           J{{"tag", "dns-direct"},
+             {"address", s(c.resolverB)},
+             {"address_resolver", "dns-local"},
+             {"detour", "direct"}},
            J{{"tag", "dns-local"}, {"address", "local"}, {"detour", "direct"}},
            J{{"tag", "dns-block"}, {"address", "rcode://success"}},
        })},
@@ -37,11 +40,22 @@ J dns(const std::vector<VpnConnectionSession>& sessions, const ConnectSettings& 
 
 J inbounds() {
   return J::array({
-      J{{"type", "tun"}, {"tag", "tun-in"}, {"mtu", 9000}, {"inet4_address", "172.19.0.1/28"}, {"auto_route", true},
-        {"strict_route", true}, {"endpoint_independent_nat", true}, {"stack", "mixed"}, {"sniff", true},
+      J{{"type", "tun"},
+        {"tag", "tun-in"},
+        {"mtu", 9000},
+        {"inet4_address", "172.19.0.1/28"},
+        {"auto_route", true},
+        {"strict_route", true},
+        {"endpoint_independent_nat", true},
+        {"stack", "mixed"},
+        {"sniff", true},
         {"sniff_override_destination", true}},
-      J{{"type", "mixed"}, {"tag", "mixed-in"}, {"listen", "127.0.0.1"}, {"listen_port", LocalPorts::mixed},
-        {"sniff", true}, {"sniff_override_destination", true}},
+      J{{"type", "mixed"},
+        {"tag", "mixed-in"},
+        {"listen", "127.0.0.1"},
+        {"listen_port", LocalPorts::mixed},
+        {"sniff", true},
+        {"sniff_override_destination", true}},
       J{{"type", "direct"}, {"tag", "dns-in"}, {"listen", "127.0.0.1"}, {"listen_port", LocalPorts::dnsInbound}},
   });
 }
@@ -92,10 +106,9 @@ nlohmann::ordered_json buildEngineConfig(const std::vector<VpnConnectionSession>
       {"dns", dns(sessions, settings)},
       {"inbounds", inbounds()},
       {"outbounds", outbounds(sessions)},
-      {"experimental",
-       J{{"cache_file", J{{"enabled", true}, {"path", "clash.db"}}},
-         {"clash_api", J{{"external_controller", "127.0.0.1:" + std::to_string(LocalPorts::controller)},
-                         {"secret", s(controlSecret)}}}}},
+      {"experimental", J{{"cache_file", J{{"enabled", true}, {"path", "clash.db"}}},
+                         {"clash_api", J{{"external_controller", "127.0.0.1:" + std::to_string(LocalPorts::controller)},
+                                         {"secret", s(controlSecret)}}}}},
   };
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "runtime/provider/provider.h"
-#include "runtime/provider/provider.h"
 
 namespace app {
 

@@ -329,13 +329,12 @@ void VpnConnectionProvider::listenToActiveOutbound() {
   if (listening_) return;
   listening_ = true;
   auto* c = container_;
-  ref().listen(proxy_core::activeProxyNotifierProvider,
-               [c](const rt::AsyncValue<proxy_core::ProxyItemEntity>*,
-                   const rt::AsyncValue<proxy_core::ProxyItemEntity>& next) {
-                 const auto running = c->read(proxy_core::serviceRunningProvider);
-                 if (next.hasData() && running.hasData() && *running.valueOrNull())
-                   qDebug().noquote() << QString::fromUtf8("活跃代理监听 next") + next.valueOrNull()->toString();
-               });
+  ref().listen(proxy_core::activeProxyNotifierProvider, [c](const rt::AsyncValue<proxy_core::ProxyItemEntity>*,
+                                                            const rt::AsyncValue<proxy_core::ProxyItemEntity>& next) {
+    const auto running = c->read(proxy_core::serviceRunningProvider);
+    if (next.hasData() && running.hasData() && *running.valueOrNull())
+      qDebug().noquote() << QString::fromUtf8("活跃代理监听 next") + next.valueOrNull()->toString();
+  });
 }
 
 }  // namespace app

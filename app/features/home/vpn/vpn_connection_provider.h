@@ -9,7 +9,6 @@
 #include "app/features/home/vpn/shared_completion.h"
 #include "app/features/home/vpn/vpn_status.h"
 #include "runtime/provider/provider.h"
-#include "runtime/provider/provider.h"
 
 namespace app {
 

@@ -6,10 +6,14 @@ namespace app {
 
 QString toString(VpnStatus status) {
   switch (status) {
-    case VpnStatus::connected: return QStringLiteral("VpnStatus.connected");
-    case VpnStatus::connecting: return QStringLiteral("VpnStatus.connecting");
-    case VpnStatus::disconnecting: return QStringLiteral("VpnStatus.disconnecting");
-    case VpnStatus::disconnected: return QStringLiteral("VpnStatus.disconnected");
+    case VpnStatus::connected:
+      return QStringLiteral("VpnStatus.connected");
+    case VpnStatus::connecting:
+      return QStringLiteral("VpnStatus.connecting");
+    case VpnStatus::disconnecting:
+      return QStringLiteral("VpnStatus.disconnecting");
+    case VpnStatus::disconnected:
+      return QStringLiteral("VpnStatus.disconnected");
   }
   return {};
 }

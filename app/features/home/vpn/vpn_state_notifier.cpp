@@ -50,8 +50,7 @@ void VpnStateNotifier::scheduleTick() {
 
 void VpnStateNotifier::tick() {
   if (!mounted() || state().status != VpnStatus::connected) return;
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(ref().clock().now() - connectedSince_).count();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(ref().clock().now() - connectedSince_).count();
   setState(state().copyWith(std::nullopt, std::nullopt, VpnState::formatDuration(seconds)));
   scheduleTick();
 }

@@ -3,7 +3,6 @@
 #include "app/features/home/vpn/vpn_state.h"
 #include "runtime/clock.h"
 #include "runtime/provider/provider.h"
-#include "runtime/provider/provider.h"
 
 namespace app {
 

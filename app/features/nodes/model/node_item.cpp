@@ -70,8 +70,10 @@ std::optional<NodeItem> parseNodeItem(const nlohmann::json& map) {
   }
   node.connHost = json_number::textOf(*rawHost);
   std::optional<std::int64_t> port;
-  if (rawPort->is_number_integer()) port = json_number::truncated(*rawPort);
-  else port = json_number::parseInteger(json_number::textOf(*rawPort)).value_or(0);
+  if (rawPort->is_number_integer())
+    port = json_number::truncated(*rawPort);
+  else
+    port = json_number::parseInteger(json_number::textOf(*rawPort)).value_or(0);
   // Out of the port range it could only ever reach an engine as garbage.
   if (!port || *port < 0 || *port > 65535) {
     qDebug().noquote() << QStringLiteral("parseNodeItem error: port out of range: ") + json_number::textOf(*rawPort);

@@ -54,18 +54,16 @@ StartConnectResponse StartConnectResponse::fromJson(const nlohmann::json& json) 
 }
 
 nlohmann::ordered_json StartConnectResponse::toJson() const {
-  return {{"cipher", optionalJson(cipher)},
-          {"conn_host", connHost.toStdString()},
-          {"conn_port", connPort},
-          {"connect_id", connectId},
-          {"wg_key", wgKey.toStdString()},
-          {"node_type_client", type.toStdString()},
+  return {{"cipher", optionalJson(cipher)}, {"conn_host", connHost.toStdString()},
+          {"conn_port", connPort},          {"connect_id", connectId},
+          {"wg_key", wgKey.toStdString()},  {"node_type_client", type.toStdString()},
           {"sni", optionalJson(sni)}};
 }
 
 QString StartConnectResponse::toString() const {
   return QStringLiteral(
-             "StartConnectResponse(cipher: %1, connHost: %2, connPort: %3, connectId: %4, wgKey: %5, type: %6, sni: %7)")
+             "StartConnectResponse(cipher: %1, connHost: %2, connPort: %3, connectId: %4, wgKey: %5, type: %6, sni: "
+             "%7)")
       .arg(optionalText(cipher), connHost)
       .arg(connPort)
       .arg(connectId)

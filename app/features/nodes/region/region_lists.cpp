@@ -10,8 +10,7 @@ namespace {
 
 rt::Task<std::vector<Region>> fetchList(DioClient* client, QString path, RegionSource source, QString fallback) {
   const auto answer = co_await client->get(path);
-  if (answer.errorCode != 0 && answer.errorCode != 200)
-    throw rt::Error(answer.msg.isEmpty() ? fallback : answer.msg);
+  if (answer.errorCode != 0 && answer.errorCode != 200) throw rt::Error(answer.msg.isEmpty() ? fallback : answer.msg);
   co_return regionsFromData(answer.data, source);
 }
 

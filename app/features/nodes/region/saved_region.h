@@ -15,9 +15,9 @@ rt::Task<std::optional<Region>> readSavedRegionFull(rt::Ref& ref);
 // What the preferences store holds of the selection, read once (until
 // invalidated).
 inline const rt::FutureProvider<std::optional<QString>> savedRegionUidProvider("savedRegionUidProvider",
-                                                                              &readSavedRegionUid);
+                                                                               &readSavedRegionUid);
 inline const rt::FutureProvider<bool> savedRegionIsAutoProvider("savedRegionIsAutoProvider", &readSavedRegionIsAuto);
 inline const rt::FutureProvider<std::optional<Region>> savedRegionFullProvider("savedRegionFullProvider",
-                                                                              &readSavedRegionFull);
+                                                                               &readSavedRegionFull);
 
 }  // namespace app

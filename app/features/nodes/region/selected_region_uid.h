@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "runtime/provider/provider.h"
-#include "runtime/provider/provider.h"
 
 namespace app {
 

@@ -16,14 +16,15 @@ bool decodeBool(const SqlValue& value) { return requireInt(value) != 0; }
 
 namespace {
 
-QString isoLocalPart(const QDateTime& t) {
-  return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
+QString isoLocalPart(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); }
 
 QString offsetText(int seconds) {
   const QChar sign = seconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
   const int a = std::abs(seconds);
-  return QStringLiteral("%1%2:%3").arg(sign).arg(a / 3600, 2, 10, QLatin1Char('0')).arg((a % 3600) / 60, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1%2:%3")
+      .arg(sign)
+      .arg(a / 3600, 2, 10, QLatin1Char('0'))
+      .arg((a % 3600) / 60, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -47,8 +48,8 @@ QString encodeDateTime(const QDateTime& value) {
 }
 
 QDateTime decodeDateTime(const QString& raw) {
-  static const QRegularExpression body(QStringLiteral(
-      R"(^(\d{4,})-(\d\d)-(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)?$)"));
+  static const QRegularExpression body(
+      QStringLiteral(R"(^(\d{4,})-(\d\d)-(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)?$)"));
   static const QRegularExpression offsetAtEnd(QStringLiteral(R"(^(.*?) ?([+-])(\d\d)(?::?(\d\d))?$)"));
   QString text = raw.trimmed();
   std::optional<int> offsetSeconds;
@@ -73,7 +74,7 @@ QDateTime decodeDateTime(const QString& raw) {
   if (!date.isValid() || !time.isValid()) throw rt::Error(QStringLiteral("Invalid date format: %1").arg(raw));
   // A fixed offset as a time spec: QTimeZone takes only ±14:00.
   QDateTime value = offsetSeconds ? QDateTime(date, time, Qt::OffsetFromUTC, *offsetSeconds).toLocalTime()
-                                        : QDateTime(date, time, Qt::UTC);
+                                  : QDateTime(date, time, Qt::UTC);
   // Also refused: a local time whose offset the encoder could not write.
   if (!rt::date_time_range::accepts(value)) throw rt::Error(QStringLiteral("date-time out of range: %1").arg(raw));
   return value;

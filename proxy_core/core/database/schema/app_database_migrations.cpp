@@ -57,12 +57,11 @@ void AppDatabaseMigrations::from1To2(SqlConnection& c) {
       {kProfileTable});
   c.execute(QStringLiteral("DROP TABLE IF EXISTS \"%1\";").arg(kRebuildTable));
   c.execute(snap::profileEntriesV2.arg(kRebuildTable));
-  c.execute(QStringLiteral(
-                "INSERT INTO \"%1\" (\"id\", \"type\", \"active\", \"name\", \"url\", \"last_update\", "
-                "\"update_interval\", \"upload\", \"download\", \"total\", \"expire\", \"web_page_url\", "
-                "\"support_url\") SELECT \"id\", 'remote', \"active\", \"name\", \"url\", \"last_update\", "
-                "\"update_interval\", \"upload\", \"download\", \"total\", \"expire\", \"web_page_url\", "
-                "\"support_url\" FROM \"%2\";")
+  c.execute(QStringLiteral("INSERT INTO \"%1\" (\"id\", \"type\", \"active\", \"name\", \"url\", \"last_update\", "
+                           "\"update_interval\", \"upload\", \"download\", \"total\", \"expire\", \"web_page_url\", "
+                           "\"support_url\") SELECT \"id\", 'remote', \"active\", \"name\", \"url\", \"last_update\", "
+                           "\"update_interval\", \"upload\", \"download\", \"total\", \"expire\", \"web_page_url\", "
+                           "\"support_url\" FROM \"%2\";")
                 .arg(kRebuildTable, kProfileTable));
   c.execute(QStringLiteral("DROP TABLE \"%1\";").arg(kProfileTable));
   c.execute(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\";").arg(kRebuildTable, kProfileTable));

@@ -77,7 +77,8 @@ void Database::scheduleNotification() {
   if (notificationPosted_) return;
   notificationPosted_ = true;
   // Watchers run on the next loop turn, never inside the writer's call.
-  QMetaObject::invokeMethod(context_.get(), [this] { notifyWatchers(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      context_.get(), [this] { notifyWatchers(); }, Qt::QueuedConnection);
 }
 
 void Database::notifyWatchers() {

@@ -53,7 +53,8 @@ QString ProfileEntriesCompanion::toString() const {
 void ProfileEntriesCompanion::validate(bool isInsert) const {
   QStringList problems;
   auto required = [&](bool present, const char* field) {
-    if (isInsert && !present) problems << QStringLiteral("%1: This value was required, but isn't present").arg(QLatin1String(field));
+    if (isInsert && !present)
+      problems << QStringLiteral("%1: This value was required, but isn't present").arg(QLatin1String(field));
   };
   required(id.present(), "id");
   required(type.present(), "type");
@@ -66,7 +67,9 @@ void ProfileEntriesCompanion::validate(bool isInsert) const {
 
 std::vector<std::pair<QString, SqlValue>> ProfileEntriesCompanion::setColumns() const {
   std::vector<std::pair<QString, SqlValue>> out;
-  auto add = [&out](const char* column, SqlValue v) { out.emplace_back(QStringLiteral("\"%1\"").arg(QLatin1String(column)), std::move(v)); };
+  auto add = [&out](const char* column, SqlValue v) {
+    out.emplace_back(QStringLiteral("\"%1\"").arg(QLatin1String(column)), std::move(v));
+  };
   if (id.present()) add("id", id.value());
   if (type.present()) add("type", profileTypeName(type.value()));
   if (active.present()) add("active", codec::encodeBool(active.value()));

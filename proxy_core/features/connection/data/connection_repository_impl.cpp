@@ -80,7 +80,8 @@ rt::Deferred<Unit, ConnectionFailure> ConnectionRepositoryImpl::applyConfigOptio
 
 rt::Deferred<Unit, ConnectionFailure> ConnectionRepositoryImpl::connect(QString profileId, bool disableMemoryLimit) {
   auto self = shared_from_this();
-  return guarded<Unit>([self, profileId, disableMemoryLimit] { return runConnect(self, profileId, disableMemoryLimit); });
+  return guarded<Unit>(
+      [self, profileId, disableMemoryLimit] { return runConnect(self, profileId, disableMemoryLimit); });
 }
 
 rt::Deferred<Unit, ConnectionFailure> ConnectionRepositoryImpl::disconnect() {

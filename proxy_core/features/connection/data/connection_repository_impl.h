@@ -44,9 +44,11 @@ class ConnectionRepositoryImpl : public ConnectionRepository,
   static rt::Task<std::expected<Unit, ConnectionFailure>> checkPrivilege(Self self, SingboxConfigOption options);
   static rt::Task<std::expected<Unit, ConnectionFailure>> runSetup(Self self);
   static rt::Task<std::expected<Unit, ConnectionFailure>> runApply(Self self, SingboxConfigOption options);
-  static rt::Task<std::expected<Unit, ConnectionFailure>> runConnect(Self self, QString profileId, bool disableMemoryLimit);
+  static rt::Task<std::expected<Unit, ConnectionFailure>> runConnect(Self self, QString profileId,
+                                                                     bool disableMemoryLimit);
   static rt::Task<std::expected<Unit, ConnectionFailure>> runDisconnect(Self self);
-  static rt::Task<std::expected<Unit, ConnectionFailure>> runReconnect(Self self, QString profileId, bool disableMemoryLimit);
+  static rt::Task<std::expected<Unit, ConnectionFailure>> runReconnect(Self self, QString profileId,
+                                                                       bool disableMemoryLimit);
 
   Directories dirs_;
   std::shared_ptr<SingboxService> singbox_;

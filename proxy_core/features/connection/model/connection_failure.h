@@ -36,7 +36,9 @@ struct InvalidConfig {
 };
 
 // Why a connection failed.
-class ConnectionFailure : public rt::ClosedUnion<UnexpectedConnectionFailure, MissingVpnPermission, MissingNotificationPermission, MissingPrivilege, InvalidConfigOption, InvalidConfig> {
+class ConnectionFailure
+    : public rt::ClosedUnion<UnexpectedConnectionFailure, MissingVpnPermission, MissingNotificationPermission,
+                             MissingPrivilege, InvalidConfigOption, InvalidConfig> {
  public:
   using ClosedUnion::ClosedUnion;
   static ConnectionFailure unexpected(std::optional<QString> error, std::optional<QString> stackTrace = std::nullopt) {
@@ -50,7 +52,8 @@ class ConnectionFailure : public rt::ClosedUnion<UnexpectedConnectionFailure, Mi
 // An exception that carries a failure through code that throws.
 class ConnectionFailureError : public std::exception {
  public:
-  explicit ConnectionFailureError(ConnectionFailure f) : failure_(std::move(f)), text_(failure_.toString().toStdString()) {}
+  explicit ConnectionFailureError(ConnectionFailure f)
+      : failure_(std::move(f)), text_(failure_.toString().toStdString()) {}
   const ConnectionFailure& failure() const { return failure_; }
   const char* what() const noexcept override { return text_.c_str(); }
 

@@ -21,16 +21,17 @@ std::optional<ProfileEntity> dataOf(const rt::AsyncValue<std::optional<ProfileEn
 
 }  // namespace
 
-std::shared_ptr<ConnectionRepository> ConnectionNotifier::repository() { return ref().read(connectionRepositoryProvider); }
+std::shared_ptr<ConnectionRepository> ConnectionNotifier::repository() {
+  return ref().read(connectionRepositoryProvider);
+}
 
 rt::ValueStream<ConnectionStatus> ConnectionNotifier::build() {
   std::weak_ptr<ConnectionNotifier> weak = self<ConnectionNotifier>();
 
-  ref().listen(activeProfileProvider,
-               [weak](const rt::AsyncValue<std::optional<ProfileEntity>>* previous,
-                      const rt::AsyncValue<std::optional<ProfileEntity>>& next) {
-                 if (auto self = weak.lock(); self && self->mounted()) self->onActiveProfileChanged(dataOf(previous), dataOf(&next));
-               });
+  ref().listen(activeProfileProvider, [weak](const rt::AsyncValue<std::optional<ProfileEntity>>* previous,
+                                             const rt::AsyncValue<std::optional<ProfileEntity>>& next) {
+    if (auto self = weak.lock(); self && self->mounted()) self->onActiveProfileChanged(dataOf(previous), dataOf(&next));
+  });
 
   rt::ValueStream<ConnectionStatus> out;
   auto subscription = std::make_shared<rt::Subscription>(repository()->watchConnectionStatus().listen(
@@ -50,7 +51,8 @@ void ConnectionNotifier::onStatus(const ConnectionStatus& status, rt::ValueStrea
   const auto* current = peekState();
   const bool wasDataNotConnected = current && current->hasData() && !current->valueOrNull()->isConnected();
   out.add(status);
-  if (wasDataNotConnected && status.isConnected()) rt::fireAndForget(ref().notifier(hapticServiceProvider)->heavyImpact());
+  if (wasDataNotConnected && status.isConnected())
+    rt::fireAndForget(ref().notifier(hapticServiceProvider)->heavyImpact());
 }
 
 void ConnectionNotifier::onActiveProfileChanged(const std::optional<ProfileEntity>& previous,

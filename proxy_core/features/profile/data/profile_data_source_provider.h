@@ -9,7 +9,8 @@
 namespace proxy_core {
 
 inline const rt::Provider<std::shared_ptr<ProfileDataSource>> profileDataSourceProvider(
-    "profileDataSourceProvider",
-    [](rt::Ref& ref) -> std::shared_ptr<ProfileDataSource> { return std::make_shared<ProfileDao>(ref.watch(appDatabaseProvider)); });
+    "profileDataSourceProvider", [](rt::Ref& ref) -> std::shared_ptr<ProfileDataSource> {
+      return std::make_shared<ProfileDao>(ref.watch(appDatabaseProvider));
+    });
 
 }  // namespace proxy_core

@@ -17,7 +17,8 @@ void writeOwnerOnly(const QString& path, const QByteArray& bytes) {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnly))
     throw rt::Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
   file.setPermissions(kOwnerOnly);
-  if (file.write(bytes) != bytes.size()) throw rt::Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+  if (file.write(bytes) != bytes.size())
+    throw rt::Error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 }
 
 void removeIfExists(const QString& path) {
@@ -34,7 +35,8 @@ void replaceWith(const QString& staged, const QString& target) {
 
 QString readText(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw rt::Error(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+  if (!file.open(QIODevice::ReadOnly))
+    throw rt::Error(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
   return QString::fromUtf8(file.readAll());
 }
 

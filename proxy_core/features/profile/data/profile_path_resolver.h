@@ -20,13 +20,16 @@ class ProfilePathResolver {
   QString tempFile(const QString& id) const { return QDir(directory()).filePath(id + QStringLiteral(".tmp.json")); }
   // Where the engine writes a checked configuration until the profile's row
   // is stored too, "<id>.staged.json"; then it replaces file(id).
-  QString stagedFile(const QString& id) const { return QDir(directory()).filePath(id + QStringLiteral(".staged.json")); }
+  QString stagedFile(const QString& id) const {
+    return QDir(directory()).filePath(id + QStringLiteral(".staged.json"));
+  }
 
  private:
   QString workingDir_;
 };
 
 inline const rt::Provider<ProfilePathResolver> profilePathResolverProvider(
-    "profilePathResolverProvider", [](rt::Ref& ref) { return ProfilePathResolver(ref.read(appDirectoriesProvider).workingDir); });
+    "profilePathResolverProvider",
+    [](rt::Ref& ref) { return ProfilePathResolver(ref.read(appDirectoriesProvider).workingDir); });
 
 }  // namespace proxy_core

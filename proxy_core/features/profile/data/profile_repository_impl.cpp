@@ -47,7 +47,8 @@ void populateHeaders(SubscriptionHeaders& headers, const QString& tempPath, cons
 ProfileRepositoryImpl::ProfileRepositoryImpl(std::shared_ptr<ProfileDataSource> dataSource, ProfilePathResolver paths,
                                              std::shared_ptr<SingboxService> singbox,
                                              std::shared_ptr<DioHttpClient> http)
-    : s_(std::make_shared<State>(State{std::move(dataSource), std::move(paths), std::move(singbox), std::move(http)})) {}
+    : s_(std::make_shared<State>(State{std::move(dataSource), std::move(paths), std::move(singbox), std::move(http)})) {
+}
 
 ProfileRepository::Result<void> ProfileRepositoryImpl::init() {
   return [s = s_] { return runInit(s); };
@@ -193,8 +194,8 @@ rt::Task<Unit> ProfileRepositoryImpl::runUpdate(std::shared_ptr<State> s, Remote
     patch.lastUpdate = QDateTime::currentDateTime();
     if (markAsActive) patch.active = true;
     // A failed move keeps the old row and file (and the old active profile).
-    co_await s->dataSource->edit(profile.id, patch,
-                                 [&] { files::replaceWith(s->paths.stagedFile(profile.id), s->paths.file(profile.id)); });
+    co_await s->dataSource->edit(
+        profile.id, patch, [&] { files::replaceWith(s->paths.stagedFile(profile.id), s->paths.file(profile.id)); });
     co_return Unit();
   } catch (...) {
     error = std::current_exception();
@@ -220,7 +221,8 @@ rt::Task<Unit> ProfileRepositoryImpl::runDelete(std::shared_ptr<State> s, QStrin
   try {
     co_await s->dataSource->deleteById(id);
     const QString path = s->paths.file(id);
-    if (!QFile::exists(path)) throw rt::Error(QStringLiteral("PathNotFoundException: Cannot delete file, path = '%1'").arg(path));
+    if (!QFile::exists(path))
+      throw rt::Error(QStringLiteral("PathNotFoundException: Cannot delete file, path = '%1'").arg(path));
     if (!QFile::remove(path)) throw rt::Error(QStringLiteral("Cannot delete file, path = '%1'").arg(path));
     co_return Unit();
   } catch (...) {

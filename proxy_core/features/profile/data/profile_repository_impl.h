@@ -45,13 +45,15 @@ class ProfileRepositoryImpl : public ProfileRepository {
   static rt::Task<std::expected<void, ProfileFailure>> runAddByContent(std::shared_ptr<State> s, QString content,
                                                                        QString name, bool markAsActive);
   static rt::Task<std::expected<void, ProfileFailure>> runAddByUrl(std::shared_ptr<State> s, QString url,
-                                                                   bool markAsActive, std::shared_ptr<CancelToken> token);
+                                                                   bool markAsActive,
+                                                                   std::shared_ptr<CancelToken> token);
   static rt::Task<std::expected<void, ProfileFailure>> runUpdate(std::shared_ptr<State> s, RemoteProfileEntity profile,
                                                                  bool markAsActive, std::shared_ptr<CancelToken> token);
   static rt::Task<std::expected<RemoteProfileEntity, ProfileFailure>> runFetch(std::shared_ptr<State> s, QString url,
                                                                                QString id,
                                                                                std::shared_ptr<CancelToken> token);
-  static rt::Task<std::expected<void, ProfileFailure>> runValidate(std::shared_ptr<State> s, QString path, QString tempPath);
+  static rt::Task<std::expected<void, ProfileFailure>> runValidate(std::shared_ptr<State> s, QString path,
+                                                                   QString tempPath);
   static rt::Task<std::expected<void, ProfileFailure>> runDelete(std::shared_ptr<State> s, QString id);
   // Stores a new profile's row, then puts its checked file in place.
   static rt::Task<void> storeNew(std::shared_ptr<State> s, QString id, ProfileEntriesCompanion row);

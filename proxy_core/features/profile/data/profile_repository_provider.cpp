@@ -17,8 +17,9 @@ rt::Task<std::shared_ptr<ProfileRepository>> initialise(std::shared_ptr<ProfileR
 }  // namespace
 
 rt::Task<std::shared_ptr<ProfileRepository>> buildProfileRepository(rt::Ref& ref) {
-  auto repository = std::make_shared<ProfileRepositoryImpl>(ref.watch(profileDataSourceProvider), ref.watch(profilePathResolverProvider),
-                                                            ref.watch(singboxServiceProvider), ref.watch(httpClientProvider));
+  auto repository = std::make_shared<ProfileRepositoryImpl>(
+      ref.watch(profileDataSourceProvider), ref.watch(profilePathResolverProvider), ref.watch(singboxServiceProvider),
+      ref.watch(httpClientProvider));
   return initialise(std::move(repository));
 }
 

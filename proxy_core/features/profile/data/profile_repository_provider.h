@@ -11,7 +11,7 @@ rt::Task<std::shared_ptr<ProfileRepository>> buildProfileRepository(rt::Ref& ref
 
 // The repository once its "configs" folder exists; fails with the
 // ProfileFailure (as ProfileFailureError) that init returned.
-inline const rt::FutureProvider<std::shared_ptr<ProfileRepository>> profileRepositoryProvider("profileRepositoryProvider",
-                                                                                              &buildProfileRepository);
+inline const rt::FutureProvider<std::shared_ptr<ProfileRepository>> profileRepositoryProvider(
+    "profileRepositoryProvider", &buildProfileRepository);
 
 }  // namespace proxy_core

@@ -16,7 +16,8 @@ QString optionalText(const std::optional<SubscriptionInfo>& s) { return s ? s->t
 }  // namespace
 
 QString RemoteProfileEntity::toString() const {
-  return QStringLiteral("ProfileEntity.remote(id: %1, active: %2, name: %3, url: %4, lastUpdate: %5, options: %6, subInfo: %7)")
+  return QStringLiteral(
+             "ProfileEntity.remote(id: %1, active: %2, name: %3, url: %4, lastUpdate: %5, options: %6, subInfo: %7)")
       .arg(id, tf::boolean(active), name, url, tf::dateTime(lastUpdate), optionalText(options), optionalText(subInfo));
 }
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <variant>
 
-#include "proxy_core/features/profile/model/profile_options.h"
 #include "proxy_core/core/model/profile_type.h"
+#include "proxy_core/features/profile/model/profile_options.h"
 #include "proxy_core/features/profile/model/subscription_info.h"
 
 namespace proxy_core {
@@ -40,7 +40,7 @@ struct LocalProfileEntity {
 class ProfileEntity {
  public:
   ProfileEntity(RemoteProfileEntity remote) : value_(std::move(remote)) {}  // NOLINT(google-explicit-constructor)
-  ProfileEntity(LocalProfileEntity local) : value_(std::move(local)) {}    // NOLINT(google-explicit-constructor)
+  ProfileEntity(LocalProfileEntity local) : value_(std::move(local)) {}     // NOLINT(google-explicit-constructor)
 
   ProfileType type() const { return isRemote() ? ProfileType::remote : ProfileType::local; }
   bool isRemote() const { return std::holds_alternative<RemoteProfileEntity>(value_); }

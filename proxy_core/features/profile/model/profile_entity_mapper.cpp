@@ -3,7 +3,8 @@
 namespace proxy_core {
 
 ProfileEntriesCompanion ProfileEntityMapper::toEntry(const ProfileEntity& entity) {
-  auto values = ProfileEntriesCompanion::insert(entity.id(), entity.type(), entity.active(), entity.name(), entity.lastUpdate());
+  auto values =
+      ProfileEntriesCompanion::insert(entity.id(), entity.type(), entity.active(), entity.name(), entity.lastUpdate());
   if (const auto* r = entity.remote()) {
     values.url = std::optional<QString>(r->url);
     values.updateInterval = r->options ? std::optional(r->options->updateInterval) : std::nullopt;

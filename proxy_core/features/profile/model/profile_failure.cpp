@@ -20,7 +20,8 @@ QString variantText(const QVariant& v) {
   if (v.typeId() == QMetaType::QVariantMap) {
     QStringList parts;
     const auto map = v.toMap();
-    for (auto it = map.begin(); it != map.end(); ++it) parts << it.key() + QStringLiteral(": ") + variantText(it.value());
+    for (auto it = map.begin(); it != map.end(); ++it)
+      parts << it.key() + QStringLiteral(": ") + variantText(it.value());
     return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
   }
   return v.toString();
@@ -48,7 +49,8 @@ QString ProfileFailure::toString() const {
 }
 
 std::size_t qHash(const ProfileFailure& f, std::size_t seed) {
-  if (const auto* u = f.asUnexpected()) return qHashMulti(seed, 0, variantText(u->error), u->stackTrace.value_or(QString()));
+  if (const auto* u = f.asUnexpected())
+    return qHashMulti(seed, 0, variantText(u->error), u->stackTrace.value_or(QString()));
   return qHashMulti(seed, 1, f.asInvalidConfig()->message.value_or(QString()));
 }
 

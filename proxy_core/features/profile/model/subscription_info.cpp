@@ -9,7 +9,8 @@ namespace proxy_core {
 namespace tf = text_forms;
 
 QString SubscriptionInfo::toString() const {
-  return QStringLiteral("SubscriptionInfo(upload: %1, download: %2, total: %3, expire: %4, webPageUrl: %5, supportUrl: %6)")
+  return QStringLiteral(
+             "SubscriptionInfo(upload: %1, download: %2, total: %3, expire: %4, webPageUrl: %5, supportUrl: %6)")
       .arg(QString::number(upload), QString::number(download), QString::number(total), tf::dateTime(expire),
            tf::orNull(webPageUrl), tf::orNull(supportUrl));
 }

@@ -19,7 +19,9 @@ struct AddProfileOutcome {
 
   bool added() const { return kind == Kind::added; }
   static AddProfileOutcome success() { return {}; }
-  static AddProfileOutcome refusedAsBusy() { return {Kind::busy, QStringLiteral("another profile is being added"), std::nullopt}; }
+  static AddProfileOutcome refusedAsBusy() {
+    return {Kind::busy, QStringLiteral("another profile is being added"), std::nullopt};
+  }
   static AddProfileOutcome failedWith(QString text, std::optional<ProfileFailure> failure = std::nullopt) {
     return {Kind::failed, std::move(text), std::move(failure)};
   }

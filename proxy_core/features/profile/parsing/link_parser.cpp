@@ -31,12 +31,12 @@ struct SchemeName {
 
 const std::map<QString, SchemeName>& schemeNames() {
   static const std::map<QString, SchemeName> names{
-      {QStringLiteral("ss"), {"Shadowsocks", true}},   {QStringLiteral("ssconf"), {"Shadowsocks", true}},
-      {QStringLiteral("vmess"), {"VMess", false}},     {QStringLiteral("vless"), {"VLESS", true}},
-      {QStringLiteral("trojan"), {"Trojan", true}},    {QStringLiteral("tuic"), {"TUIC", true}},
-      {QStringLiteral("hy2"), {"Hysteria2", true}},    {QStringLiteral("hysteria2"), {"Hysteria2", true}},
-      {QStringLiteral("hy"), {"Hysteria", true}},      {QStringLiteral("hysteria"), {"Hysteria", true}},
-      {QStringLiteral("ssh"), {"SSH", true}},          {QStringLiteral("wg"), {"WireGuard", true}},
+      {QStringLiteral("ss"), {"Shadowsocks", true}}, {QStringLiteral("ssconf"), {"Shadowsocks", true}},
+      {QStringLiteral("vmess"), {"VMess", false}},   {QStringLiteral("vless"), {"VLESS", true}},
+      {QStringLiteral("trojan"), {"Trojan", true}},  {QStringLiteral("tuic"), {"TUIC", true}},
+      {QStringLiteral("hy2"), {"Hysteria2", true}},  {QStringLiteral("hysteria2"), {"Hysteria2", true}},
+      {QStringLiteral("hy"), {"Hysteria", true}},    {QStringLiteral("hysteria"), {"Hysteria", true}},
+      {QStringLiteral("ssh"), {"SSH", true}},        {QStringLiteral("wg"), {"WireGuard", true}},
       {QStringLiteral("warp"), {"Warp", true}},
   };
   return names;
@@ -66,7 +66,8 @@ std::optional<ProfileLink> LinkParser::deep(const QString& input) {
   if (!uri || uri->scheme.isEmpty() || !uri->authority) return std::nullopt;
   const QString& scheme = uri->scheme;
   const QString& host = *uri->authority;
-  if ((scheme == QLatin1String("clash") || scheme == QLatin1String("clashmeta")) && host == QLatin1String("install-config"))
+  if ((scheme == QLatin1String("clash") || scheme == QLatin1String("clashmeta")) &&
+      host == QLatin1String("install-config"))
     return fromQuery(*uri);
   if (scheme == QLatin1String("sing-box") && host == QLatin1String("import-remote-profile")) return fromQuery(*uri);
   if (scheme == QLatin1String("plover")) {

@@ -72,13 +72,21 @@ RemoteProfileEntity ProfileParser::parse(const QString& url, const SubscriptionH
   if (name.trimmed().isEmpty()) name = QStringLiteral("Remote Profile");
   auto options = optionsFor(headers);
   std::optional<SubscriptionInfo> subInfo;
-  if (auto info = singleHeader(headers, QStringLiteral("subscription-userinfo"))) subInfo = parseSubscriptionInfo(*info);
+  if (auto info = singleHeader(headers, QStringLiteral("subscription-userinfo")))
+    subInfo = parseSubscriptionInfo(*info);
   if (subInfo) {
-    if (auto page = singleHeader(headers, QStringLiteral("profile-web-page-url")); page && isUrl(*page)) subInfo->webPageUrl = page;
-    if (auto support = singleHeader(headers, QStringLiteral("support-url")); support && isUrl(*support)) subInfo->supportUrl = support;
+    if (auto page = singleHeader(headers, QStringLiteral("profile-web-page-url")); page && isUrl(*page))
+      subInfo->webPageUrl = page;
+    if (auto support = singleHeader(headers, QStringLiteral("support-url")); support && isUrl(*support))
+      subInfo->supportUrl = support;
   }
-  return RemoteProfileEntity{QUuid::createUuid().toString(QUuid::WithoutBraces), false, name, url,
-                             QDateTime::currentDateTime(), options, subInfo};
+  return RemoteProfileEntity{QUuid::createUuid().toString(QUuid::WithoutBraces),
+                             false,
+                             name,
+                             url,
+                             QDateTime::currentDateTime(),
+                             options,
+                             subInfo};
 }
 
 std::optional<SubscriptionInfo> ProfileParser::parseSubscriptionInfo(const QString& text) {

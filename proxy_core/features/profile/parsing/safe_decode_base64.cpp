@@ -29,7 +29,8 @@ std::optional<QString> decodeBase64Strict(const QString& text) {
     }
   }
   if (padding > 2) return std::nullopt;
-  auto decoded = QByteArray::fromBase64Encoding(bytes, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+  auto decoded =
+      QByteArray::fromBase64Encoding(bytes, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) return std::nullopt;
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString out = utf8.decode(*decoded);

@@ -11,7 +11,9 @@ bool validEscapes(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i] != QLatin1Char('%')) continue;
     if (i + 2 >= text.size()) return false;
-    auto hex = [](QChar c) { return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')); };
+    auto hex = [](QChar c) {
+      return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+    };
     if (!hex(text[i + 1]) || !hex(text[i + 2])) return false;
   }
   return true;
@@ -25,8 +27,9 @@ QString decodeComponent(QString text, bool plusIsBlank) {
 }  // namespace
 
 std::optional<UriParts> UriParts::parse(const QString& text) {
-  static const QRegularExpression re(QStringLiteral(R"(^(?:([^:/?#]+):)?(?://([^/?#]*))?([^?#]*)(?:\?([^#]*))?(?:#(.*))?$)"),
-                                     QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression re(
+      QStringLiteral(R"(^(?:([^:/?#]+):)?(?://([^/?#]*))?([^?#]*)(?:\?([^#]*))?(?:#(.*))?$)"),
+      QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression schemeRe(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*$"));
   const auto m = re.match(text);
   if (!m.hasMatch()) return std::nullopt;

@@ -39,8 +39,8 @@ ProxyRepository::Groups ProxyRepositoryImpl::toEntities(const SingboxService::Gr
     group.items.reserve(g.items.size());
     for (const auto& i : g.items) {
       const auto it = selectedOf.constFind(i.tag);
-      group.items.push_back({i.tag, i.type, i.urlTestDelay,
-                             it == selectedOf.cend() ? std::nullopt : std::optional<QString>(*it)});
+      group.items.push_back(
+          {i.tag, i.type, i.urlTestDelay, it == selectedOf.cend() ? std::nullopt : std::optional<QString>(*it)});
     }
     out.push_back(std::move(group));
   }
@@ -60,7 +60,7 @@ rt::Deferred<void, ProxyFailure> ProxyRepositoryImpl::urlTest(QString groupTag) 
 }
 
 rt::Task<std::expected<void, ProxyFailure>> ProxyRepositoryImpl::runUrlTest(std::shared_ptr<SingboxService> singbox,
-                                                                             QString tag) {
+                                                                            QString tag) {
   if (!isTestableGroup(tag)) {
     log().warning(QStringLiteral("only proxy group can do url test"));
     tag = QStringLiteral("select");

@@ -40,7 +40,8 @@ rt::ValueStream<ProxyItemEntity> ActiveProxyNotifier::build() {
   return activeOf(r.watch(proxyRepositoryProvider)->watchActiveProxies());
 }
 
-rt::ValueStream<ProxyItemEntity> ActiveProxyNotifier::activeOf(rt::ValueStream<ProxyRepository::GroupsOrFailure> groups) {
+rt::ValueStream<ProxyItemEntity> ActiveProxyNotifier::activeOf(
+    rt::ValueStream<ProxyRepository::GroupsOrFailure> groups) {
   rt::ValueStream<ProxyItemEntity> out;
   auto upstream = std::make_shared<rt::Subscription>();
   // Listens to the groups (and so holds the engine's watch) only while the
@@ -51,7 +52,8 @@ rt::ValueStream<ProxyItemEntity> ActiveProxyNotifier::activeOf(rt::ValueStream<P
           auto o = weakOut.lock();
           if (!o) return;
           if (!event) return o->addError(failureError(event.error()));
-          if (event->empty()) return o->addError(failureError(ProxyFailure::unexpected(QStringLiteral("no outbound group"))));
+          if (event->empty())
+            return o->addError(failureError(ProxyFailure::unexpected(QStringLiteral("no outbound group"))));
           const auto& first = event->front();
           if (first.items.empty())
             return o->addError(

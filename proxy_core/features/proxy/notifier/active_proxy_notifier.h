@@ -33,6 +33,6 @@ class ActiveProxyNotifier : public rt::StreamNotifier<ProxyItemEntity> {
 };
 
 inline const rt::StreamNotifierProvider<ActiveProxyNotifier> activeProxyNotifierProvider("activeProxyNotifierProvider",
-                                                                                        rt::Lifetime::AutoDispose);
+                                                                                         rt::Lifetime::AutoDispose);
 
 }  // namespace proxy_core
