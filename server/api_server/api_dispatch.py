@@ -1,6 +1,7 @@
 """Runs one /api/ request: checks, the route, forced answers, the envelope."""
 
 import json
+import time
 
 from . import envelope, forced, routes, sessions  # noqa: F401  (routes registers them)
 from .request_checks import client_of, signature_problem
@@ -77,4 +78,7 @@ def handle(ctx, method: str, path: str, headers, raw: bytes, now: float) -> Resp
         reply = forced.replacement(force) or route.fn(call)
         forced.decorate(force, reply)
         ctx.store.save()
+    # Outside the lock: other requests go on while this answer waits.
+    if forced.delay_seconds(force):
+        time.sleep(forced.delay_seconds(force))
     return _answer(ctx, path, reply, force.get("form") if force else None)

@@ -22,6 +22,10 @@ def parse(order) -> dict:
             raise ValueError("status must be 200..599")
     if "code" in order:
         out["code"] = int(order["code"])
+    if "delay_ms" in order:
+        out["delay_ms"] = int(order["delay_ms"])
+        if not 0 <= out["delay_ms"] <= 10_000:
+            raise ValueError("delay_ms must be 0..10000")
     for key in ("msg", "alert"):
         if key in order:
             out[key] = str(order[key])
@@ -56,6 +60,11 @@ def replacement(force):
     code = force.get("code", status)
     return Reply(code, force.get("msg", "" if code == 0 else "服务器繁忙，请稍后重试"),
                  force.get("data"), status=status)
+
+
+def delay_seconds(force) -> float:
+    """How long the answer waits, so a test can see the client's loading state."""
+    return force.get("delay_ms", 0) / 1000 if force else 0
 
 
 def decorate(force, reply: Reply) -> None:

@@ -1,4 +1,5 @@
 import json
+import time
 import unittest
 
 from server.api_server import crypto
@@ -42,8 +43,14 @@ class AnswerFormsTest(unittest.TestCase):
             self.assertEqual(a.alert, "线路繁忙")
         self.assertIsInstance(self.client.get("/api/vip_types").raw_data, str)
 
+    def test_forced_delay_holds_the_answer(self):
+        self.srv.hook("POST", "force", {"path": "/api/vip_types", "delay_ms": 300})
+        started = time.monotonic()
+        self.assertEqual(self.client.get("/api/vip_types").code, 0)
+        self.assertGreaterEqual(time.monotonic() - started, 0.3)
+
     def test_bad_force_specs_are_refused(self):
-        for order in ({"form": "xml"}, {"path": "/x"}, {"status": 99}, {"times": 0}):
+        for order in ({"form": "xml"}, {"path": "/x"}, {"status": 99}, {"times": 0}, {"delay_ms": 10_001}):
             with self.subTest(order=order):
                 self.assertEqual(self.srv.hook("POST", "force", order)[0], 400)
 

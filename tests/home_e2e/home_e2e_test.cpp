@@ -173,8 +173,10 @@ TEST_F(HomeEndToEndTest, PressConnectShowsConnectingThenConnectedWithTheClockRun
 }
 
 TEST_F(HomeEndToEndTest, NodePageSectionsAndAPickReconnects) {
-  // The full list fails once, the free list is the server's.
+  // The full list fails once, the free list is the server's; its answer is
+  // held back so the loading state is there to see.
   server.hook("POST", "force", R"({"path": "/api/region_list", "status": 500})");
+  server.hook("POST", "force", R"({"path": "/api/region_list_free", "delay_ms": 1500})");
   ASSERT_TRUE(load("NodeSelectionScreen"));
   auto* vm = object<app::NodeSelectionViewModel>();
   ASSERT_NE(vm, nullptr);
