@@ -18,7 +18,7 @@ rt::Task<bool> UrlLauncher::openInApp(QString url) {
   QVariantMap page;
   page.insert(QStringLiteral("title"), QString());
   page.insert(QStringLiteral("url"), url);
-  auto push = appRouter().pushAsync(QStringLiteral("/webview"), std::move(page));
+  auto push = appRouter().pushAsync(QStringLiteral("/webview"), page);
   co_return co_await std::move(push);
 }
 

@@ -38,7 +38,7 @@ bool proxyUnreachable(QNetworkReply::NetworkError e) {
 // profiles hold node passwords.
 class BodySink {
  public:
-  explicit BodySink(QString path) : file_(std::move(path)) {}
+  explicit BodySink(const QString& path) : file_(path) {}
   void write(const QByteArray& data) {
     open();
     if (file_.write(data) != data.size()) failed_ = true;
@@ -193,6 +193,7 @@ rt::Task<HttpResponse> DioHttpClient::fetchOnce(QUrl url, QString path, std::opt
       result = co_await sendHop(direct_.get(), current, path, hopAuth, token);
     }
     if (result.error) throw *result.error;
+    if (!result.response) throw HttpError(HttpError::Kind::other, QStringLiteral("no response"));
     HttpResponse& response = *result.response;
     if (!isRedirect(response.statusCode)) co_return response;
     if (hop >= maxRedirects)
