@@ -72,7 +72,7 @@ QDateTime decodeDateTime(const QString& raw) {
   const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
   const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
   if (!date.isValid() || !time.isValid()) throw rt::Error(QStringLiteral("Invalid date format: %1").arg(raw));
-  // A fixed offset as a time spec: QTimeZone takes only ±14:00.
+  // A fixed offset via Qt::OffsetFromUTC: QTimeZone takes only ±14:00.
   QDateTime value = offsetSeconds ? QDateTime(date, time, Qt::OffsetFromUTC, *offsetSeconds).toLocalTime()
                                   : QDateTime(date, time, Qt::UTC);
   // Also refused: a local time whose offset the encoder could not write.
