@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   });
   testing_support::await(proxy_core::lazyBootstrap(c));
   testing_support::await(c.read(app::selectAutoRegionProvider)());
-  auto hold = c.listen(app::vpnConnectionProviderProvider, [](const auto*, const auto&) {});
+  auto hold = c.hold(app::vpnConnectionProviderProvider);
   qint64 connectingAt = -1, connectedAt = -1;
   auto statuses = c.listen(proxy_core::connectionNotifierProvider,
                            [&](const auto*, const rt::AsyncValue<proxy_core::ConnectionStatus>& s) {

@@ -41,6 +41,13 @@ class ProviderContainer {
     return sub;
   }
 
+  // Keeps a provider alive (and built) for as long as the handle lives,
+  // without reacting to its changes.
+  template <class P>
+  [[nodiscard]] Subscription hold(const P& provider) {
+    return listen(provider, [](const typename P::State*, const typename P::State&) {});
+  }
+
   template <class P>
   auto notifier(const P& provider) {
     auto& el = element(provider);

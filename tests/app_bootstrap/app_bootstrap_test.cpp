@@ -114,7 +114,7 @@ TEST_F(AppStartUp, TheUnauthorisedHookAbortsTheConnectionAndIgnoresItsErrors) {
   BootHarness h;
   h.start();
   ASSERT_EQ(h.main->stage(), app::AppMain::Stage::running);
-  auto keep = h.main->container()->listen(proxy_core::connectionNotifierProvider, [](auto*, const auto&) {});
+  auto keep = h.main->container()->hold(proxy_core::connectionNotifierProvider);
   h.engine->status.add(proxy_core::SingboxStatus::started());
   ASSERT_TRUE(processUntil([&] {
     const auto s = h.main->container()->read(proxy_core::connectionNotifierProvider);

@@ -27,7 +27,7 @@ class BulletinListTest : public testing_support::AppApiFixture {
  protected:
   // The home page's banner watches the list; a watch is what builds it again.
   BulletinList load(rt::ProviderContainer& c) {
-    auto watch = c.listen(app::bulletinListProvider, [](auto, auto&) {});
+    auto watch = c.hold(app::bulletinListProvider);
     return testing_support::await(c.future(app::bulletinListProvider));
   }
   static QStringList titles(const BulletinList& list) {
@@ -75,7 +75,7 @@ TEST_F(BulletinListTest, FetchedOnceAndTheReminderFollowsTheSignedInUser) {
   rt::ProviderContainer c({app::authProvider.overrideWith([] { return std::make_shared<SignedInUsers>(); })}, &clock);
   auto users = std::static_pointer_cast<SignedInUsers>(c.notifier(app::authProvider));
 
-  auto sub = c.listen(app::bulletinListProvider, [](auto, auto&) {});
+  auto sub = c.hold(app::bulletinListProvider);
   EXPECT_EQ(titles(load(c)), QStringList{"A"}) << "nobody signed in";
 
   users->signIn("1", 100, QStringLiteral("2026-03-12 08:00:00"));

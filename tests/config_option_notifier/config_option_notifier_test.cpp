@@ -76,7 +76,7 @@ struct Harness {
         },
         &clock);
     if (running) setRunning(*running);
-    sub = container->listen(configOptionNotifierProvider, [](const auto*, const auto&) {});
+    sub = container->hold(configOptionNotifierProvider);
     drainEvents();
   }
   void setRunning(bool running) {

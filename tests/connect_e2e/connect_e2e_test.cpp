@@ -128,8 +128,8 @@ TEST(ConnectEndToEndTest, ShadowsocksAndTrojanRegionsCarryAPage) {
   testing_support::await(proxy_core::lazyBootstrap(c));
 
   // What the home page does: keep the flow, mirror the status, show the delay.
-  auto holdFlow = c.listen(app::vpnConnectionProviderProvider, [](const auto*, const auto&) {});
-  auto holdProxy = c.listen(proxy_core::activeProxyNotifierProvider, [](const auto*, const auto&) {});
+  auto holdFlow = c.hold(app::vpnConnectionProviderProvider);
+  auto holdProxy = c.hold(proxy_core::activeProxyNotifierProvider);
   auto mirror = c.listen(proxy_core::connectionNotifierProvider,
                          [&c](const auto*, const rt::AsyncValue<proxy_core::ConnectionStatus>& next) {
                            if (!next.valueOrNull()) return;

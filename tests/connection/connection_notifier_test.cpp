@@ -49,7 +49,7 @@ struct Harness {
         hapticPlatformProvider.overrideWithValue(haptics),
         activeProfileProvider.overrideWith([] { return std::make_shared<ScriptedActiveProfile>(); }),
     });
-    sub = container->listen(connectionNotifierProvider, [](const auto*, const auto&) {});
+    sub = container->hold(connectionNotifierProvider);
   }
   std::shared_ptr<ConnectionNotifier> notifier() { return container->notifier(connectionNotifierProvider); }
   rt::AsyncValue<ConnectionStatus> state() { return container->read(connectionNotifierProvider); }

@@ -127,7 +127,7 @@ TEST(ConnectionEndToEndTest, ConnectCarryTrafficAndDisconnect) {
 
   AddProfileOutcome outcome;
   bool added = false;
-  auto keepAdder = c.listen(addProfileProvider, [](const auto*, const auto&) {});
+  auto keepAdder = c.hold(addProfileProvider);
   auto add = addProfile(&c, nodeConfig(ssPort, password), &outcome, &added);
   ASSERT_TRUE(processUntil([&] { return added; }, 10000));
   ASSERT_TRUE(outcome.added()) << outcome.failureText.toStdString();
@@ -137,7 +137,7 @@ TEST(ConnectionEndToEndTest, ConnectCarryTrafficAndDisconnect) {
   }));
 
   Subscriptions subs;
-  subs.connection = c.listen(connectionNotifierProvider, [](const auto*, const auto&) {});
+  subs.connection = c.hold(connectionNotifierProvider);
   auto status = [&] { return c.read(connectionNotifierProvider); };
   auto toggle = c.notifier(connectionNotifierProvider)->toggleConnection();
   ASSERT_TRUE(processUntil([&] { return status().hasData() && status().valueOrNull()->isConnected(); }, 15000))
@@ -145,7 +145,7 @@ TEST(ConnectionEndToEndTest, ConnectCarryTrafficAndDisconnect) {
 
   // The active outbound arrives with the first group message; a delay test
   // fills in its delay.
-  subs.proxy = c.listen(activeProxyNotifierProvider, [](const auto*, const auto&) {});
+  subs.proxy = c.hold(activeProxyNotifierProvider);
   auto proxy = [&] { return c.read(activeProxyNotifierProvider); };
   ASSERT_TRUE(processUntil([&] { return proxy().hasData(); }, 10000)) << proxy().errorText().toStdString();
   EXPECT_EQ(proxy().valueOrNull()->tag, "auto");

@@ -210,7 +210,7 @@ TEST_F(HomeEndToEndTest, NodePageSectionsAndAPickReconnects) {
   vm = object<app::NodeSelectionViewModel>();
   ASSERT_TRUE(waitFor([&] { return vm->freeState() == "loaded"; }));
   const QString uid = vm->freeRegions()->data(vm->freeRegions()->index(0), app::RegionRowModel::UidRole).toString();
-  auto holdState = container().listen(app::vpnStateProvider, [](auto, auto&) {});
+  auto holdState = container().hold(app::vpnStateProvider);
   auto mirror = container().listen(proxy_core::connectionNotifierProvider, [this](auto, const auto& next) {
     if (next.valueOrNull() && next.valueOrNull()->isConnected())
       container().notifier(app::vpnStateProvider)->markConnected();

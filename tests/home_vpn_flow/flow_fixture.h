@@ -102,7 +102,7 @@ class ConnectFlowTest : public ::testing::Test {
     }
     ASSERT_FALSE(bootError) << rt::describeError(bootError).toStdString();
 
-    holdFlow = c->listen(app::vpnConnectionProviderProvider, [](const auto*, const auto&) {});
+    holdFlow = c->hold(app::vpnConnectionProviderProvider);
     mirror = c->listen(proxy_core::connectionNotifierProvider,
                        [this](const auto*, const rt::AsyncValue<proxy_core::ConnectionStatus>& next) {
                          if (!next.valueOrNull()) return;

@@ -123,7 +123,7 @@ TEST_F(VpnStateTest, RepeatedStepsNotifyNobody) {
 }
 
 TEST_F(VpnStateTest, DelayTestOnlyWithAnActiveOutbound) {
-  auto watchProxy = c.listen(proxy_core::activeProxyNotifierProvider, [](const auto*, const auto&) {});
+  auto watchProxy = c.hold(proxy_core::activeProxyNotifierProvider);
   vpn()->markConnected();
   testing_support::drainEvents();
   EXPECT_TRUE(proxies->tests.isEmpty());  // no group reported yet

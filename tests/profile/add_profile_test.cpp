@@ -100,7 +100,7 @@ TEST_F(AddProfileTest, OneAddAtATime) {
   // The first add waits on a download that the server answers only later.
   LocalHttpServer server([](const auto&) { return CannedReply{200, {}, {}, true}; });
   makeContainer();
-  keep = container->listen(addProfileProvider, [](auto, auto&) {});
+  keep = container->hold(addProfileProvider);
   auto adder = container->notifier(addProfileProvider);
   auto first = testing_support::start(
       adder->add(QStringLiteral("clash://install-config?url=") +
@@ -145,7 +145,7 @@ TEST_F(AddProfileTest, LinksAreDownloadedAndTextIsStoredDecoded) {
 
 TEST_F(AddProfileTest, RefusedTextEndsInTheErrorStateAndTellsTheCaller) {
   makeContainer();
-  keep = container->listen(addProfileProvider, [](auto, auto&) {});
+  keep = container->hold(addProfileProvider);
   fake_set_result("parse", "bad config");
   const auto outcome = add(QStringLiteral("{}"));
   EXPECT_EQ(outcome.kind, AddProfileOutcome::Kind::failed);
@@ -176,7 +176,7 @@ TEST_F(AddProfileTest, WarpContentReplacesTheEarlierWarpProfile) {
 
 TEST_F(AddProfileTest, KeptSixtySecondsAfterItsLastWatcher) {
   makeContainer();
-  keep = container->listen(addProfileProvider, [](auto, auto&) {});
+  keep = container->hold(addProfileProvider);
   keep.cancel();
   clock.advance(rt::Millis(59'000));
   testing_support::drainEvents();
@@ -189,7 +189,7 @@ TEST_F(AddProfileTest, KeptSixtySecondsAfterItsLastWatcher) {
 TEST_F(AddProfileTest, DisposalCancelsARunningDownload) {
   LocalHttpServer held([](const auto&) { return CannedReply{200, {}, {}, true}; });
   makeContainer();
-  keep = container->listen(addProfileProvider, [](auto, auto&) {});
+  keep = container->hold(addProfileProvider);
   auto running =
       testing_support::start(container->notifier(addProfileProvider)
                                  ->add(QStringLiteral("plover://install-config?url=") +
@@ -214,7 +214,7 @@ TEST_F(AddProfileTest, ActiveProfileIsAnErrorWithoutARepository) {
             co_return std::shared_ptr<ProfileRepository>();
           })},
       &clock);
-  auto sub = container->listen(activeProfileProvider, [](auto, auto&) {});
+  auto sub = container->hold(activeProfileProvider);
   ASSERT_TRUE(processUntil([&] { return container->read(profileRepositoryProvider).hasError(); }));
   ASSERT_TRUE(processUntil([&] { return container->read(activeProfileProvider).hasError(); }));
 }

@@ -85,9 +85,7 @@ class ActiveProxyTest : public ::testing::Test {
     container->notifier(runningSwitchProvider)->setState(rt::AsyncValue<bool>::data(running));
     drainEvents();
   }
-  void watch() {
-    sub = container->listen(proxy_core::activeProxyNotifierProvider, [](const State*, const State&) {});
-  }
+  void watch() { sub = container->hold(proxy_core::activeProxyNotifierProvider); }
   State state() { return container->read(proxy_core::activeProxyNotifierProvider); }
   std::shared_ptr<proxy_core::ActiveProxyNotifier> notifier() {
     return container->notifier(proxy_core::activeProxyNotifierProvider);

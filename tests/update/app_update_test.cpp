@@ -57,7 +57,7 @@ class AppUpdateCheck : public testing_support::AppApiFixture {
 };
 
 TEST_F(AppUpdateCheck, SendsTheShortVersionAndKeepsTheAnswer) {
-  auto keep = container.listen(app::appUpdateProvider, [](auto, auto&) {});
+  auto keep = container.hold(app::appUpdateProvider);
   testing_support::processUntil([&] { return !container.read(app::appUpdateProvider).isLoading(); });
   EXPECT_EQ(*container.read(app::appUpdateProvider).valueOrNull(), std::nullopt) << "none before a check";
 
@@ -77,7 +77,7 @@ TEST_F(AppUpdateCheck, SendsTheShortVersionAndKeepsTheAnswer) {
 }
 
 TEST_F(AppUpdateCheck, FailuresYieldNoneAndLeaveTheStateAlone) {
-  auto keep = container.listen(app::appUpdateProvider, [](auto, auto&) {});
+  auto keep = container.hold(app::appUpdateProvider);
   answerData(R"({"has_update":1,"latest_version":"1.3.0"})");
   const auto first = check();
   ASSERT_TRUE(first.has_value());

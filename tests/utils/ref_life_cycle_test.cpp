@@ -36,9 +36,7 @@ const rt::NotifierProvider<ActiveOutbound> activeOutboundProvider("activeOutboun
 class DisposeDelayTest : public ::testing::Test {
  protected:
   void SetUp() override { g_builds = g_disposals = 0; }
-  rt::Subscription listen(rt::ProviderContainer& c) {
-    return c.listen(activeOutboundProvider, [](const QString*, const QString&) {});
-  }
+  rt::Subscription listen(rt::ProviderContainer& c) { return c.hold(activeOutboundProvider); }
   testing_support::FakeClock clock;
 };
 

@@ -51,7 +51,7 @@ struct Harness {
     } catch (...) {
     }
     testing_support::await(c->future(app::windowNotifierProvider));
-    keepConnection = c->listen(proxy_core::connectionNotifierProvider, [](auto*, const auto&) {});
+    keepConnection = c->hold(proxy_core::connectionNotifierProvider);
     windowWrapper = std::make_unique<app::WindowWrapper>(*c, nullptr);
     trayWrapper = std::make_unique<app::TrayWrapper>(*c, [this](app::TrayAction a) { app::runTrayAction(*c, a); });
   }

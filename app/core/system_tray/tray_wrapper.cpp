@@ -7,7 +7,7 @@ namespace app {
 TrayWrapper::TrayWrapper(rt::ProviderContainer& container, std::function<void(TrayAction)> onAction)
     : container_(container), tray_(container.read(systemTrayProvider)), onAction_(std::move(onAction)) {
   tray_->addListener(this);
-  keepTray_ = container_.listen(systemTrayNotifierProvider, [](auto*, const auto&) {});
+  keepTray_ = container_.hold(systemTrayNotifierProvider);
 }
 
 TrayWrapper::~TrayWrapper() { tray_->removeListener(this); }

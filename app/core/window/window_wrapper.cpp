@@ -9,7 +9,7 @@ namespace app {
 WindowWrapper::WindowWrapper(rt::ProviderContainer& container, QQuickWindow* view)
     : container_(container), manager_(container.read(windowManagerProvider)) {
   manager_->addListener(this);
-  watchWindow_ = container_.listen(windowNotifierProvider, [](auto*, const auto&) {});
+  watchWindow_ = container_.hold(windowNotifierProvider);
   if (!view) {
     manager_->setPreventClose(true);
     return;

@@ -50,8 +50,8 @@ HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent), container_(View
       },
       true));
   // Held for the page's life: the press reads them, the flow must outlive a press.
-  subscriptions_.push_back(c.listen(proxy_core::configOptionNotifierProvider, [](auto, auto&) {}));
-  subscriptions_.push_back(c.listen(vpnConnectionProviderProvider, [](auto, auto&) {}));
+  subscriptions_.push_back(c.hold(proxy_core::configOptionNotifierProvider));
+  subscriptions_.push_back(c.hold(vpnConnectionProviderProvider));
 
   QTimer::singleShot(0, this, [this] {
     rt::fireAndForget(checkForUpdate());
@@ -163,7 +163,7 @@ rt::Task<void> HomeViewModel::checkForUpdate() {
   PageGuard guard(this);
   auto* c = &container_;
   // Held while the check runs: nothing else watches the update state.
-  auto hold = c->listen(appUpdateProvider, [](auto, auto&) {});
+  auto hold = c->hold(appUpdateProvider);
   auto updater = c->notifier(appUpdateProvider);
   const auto info = co_await updater->checkNow();
   if (!guard || !info || !info->hasUpdate) co_return;

@@ -120,7 +120,7 @@ rt::Task<void> NodeSelectionViewModel::selectRegion(Region region) {
 
 rt::Task<void> NodeSelectionViewModel::reconnect(rt::ProviderContainer* c) {
   // The flow outlives this page: it is held here until it ends.
-  auto hold = c->listen(vpnConnectionProviderProvider, [](auto, auto&) {});
+  auto hold = c->hold(vpnConnectionProviderProvider);
   auto flow = c->notifier(vpnConnectionProviderProvider);
   co_await flow->connectAfterNodeSelected();
 }

@@ -22,8 +22,8 @@ std::optional<proxy_core::ProfileEntity> activeProfile(rt::ProviderContainer* c)
 
 rt::Task<GeneratedProfileAdd> addGeneratedProfile(rt::ProviderContainer* c, QString config, QString appName) {
   // The adder is disposed when nobody listens; hold it for this add.
-  rt::Subscription holdAdder = c->listen(proxy_core::addProfileProvider, [](const auto*, const auto&) {});
-  rt::Subscription holdActive = c->listen(proxy_core::activeProfileProvider, [](const auto*, const auto&) {});
+  rt::Subscription holdAdder = c->hold(proxy_core::addProfileProvider);
+  rt::Subscription holdActive = c->hold(proxy_core::activeProfileProvider);
   const auto previous = activeProfile(c);
   std::optional<QString> previousId;
   if (previous) previousId = previous->id();
