@@ -35,7 +35,8 @@ QString NetworkImageCache::filePath(const QString& address) const {
   return dir + u'/' + QString::fromLatin1(name);
 }
 
-void NetworkImageCache::fetch(const QString& address, QObject* context, std::function<void(const QString&)> done) {
+void NetworkImageCache::fetch(const QString& address, QObject* context,
+                              const std::function<void(const QString&)>& done) {
   QPointer<QObject> guard(context);
   auto finish = [guard, done](const QString& file) {
     if (guard) done(file);

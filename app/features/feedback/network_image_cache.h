@@ -23,7 +23,7 @@ class NetworkImageCache : public QObject {
   QString filePath(const QString& address) const;
   // Calls `done` with the local file, or an empty text when the address is
   // refused or the fetch failed. `context` going away cancels the call.
-  void fetch(const QString& address, QObject* context, std::function<void(const QString& file)> done);
+  void fetch(const QString& address, QObject* context, const std::function<void(const QString& file)>& done);
 
  private:
   NetworkImageCache();
