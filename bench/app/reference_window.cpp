@@ -4,6 +4,7 @@
 //   reference_window plain     an empty Qt Quick window
 //   reference_window text      the same showing one line of Chinese text
 //   reference_window controls  a Controls Material window with a label and a button
+//   reference_window pulse     an empty window running one animation (the CPU benchmark's)
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -29,6 +30,13 @@ int main(int argc, char* argv[]) {
   if (std::strcmp(kind, "text") == 0) {
     qml =
         "import QtQuick\nItem { Text { anchors.centerIn: parent; text: \"一键连接，畅享网络\"; font.pixelSize: 16 } }";
+  } else if (std::strcmp(kind, "pulse") == 0) {
+    qml =
+        "import QtQuick\nItem { Rectangle { anchors.centerIn: parent; width: 160; height: 160; radius: 80\n"
+        "  color: \"#10B981\"; opacity: 0.2\n"
+        "  SequentialAnimation on scale { loops: Animation.Infinite\n"
+        "    NumberAnimation { from: 0.92; to: 1.06; duration: 1200 }\n"
+        "    NumberAnimation { from: 1.06; to: 0.92; duration: 1200 } } } }";
   } else if (controls) {
     qml =
         "import QtQuick\nimport QtQuick.Controls\nItem { Column { anchors.centerIn: parent; spacing: 12\n"

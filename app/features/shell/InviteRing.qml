@@ -2,19 +2,15 @@ import QtQuick
 import Kestrel
 
 // One ripple ring: scale 1.0 to 2.0 of the 56-unit button while its opacity
-// runs from 0.6 to 0, over 1500 ms, easing out. It moves on a 30 Hz clock
+// runs from 0.6 to 0, over 1500 ms, easing out. It moves on the shared decoration clock
 // rather than the display's refresh, and stops while it is not shown.
 Rectangle {
     id: ring
     readonly property real duration: 1500
-    property real progress: 1
+    readonly property real progress: clock.running ? Math.min(1, clock.elapsed / duration) : 1
     readonly property real eased: 1 - Math.pow(1 - progress, 3)
     readonly property real ringOpacity: progress < 1 ? 0.6 * (1 - eased) : 0
-    function start() {
-        clock.startedAt = Date.now()
-        progress = 0
-        clock.restart()
-    }
+    function start() { clock.restart() }
 
     width: 56
     height: 56
@@ -25,21 +21,15 @@ Rectangle {
     border.color: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.5 * ringOpacity)
     visible: ringOpacity > 0
 
-    Timer {
+    DecorationClock {
         id: clock
-        property real startedAt: 0
-        interval: 33
-        repeat: true
-        onTriggered: {
-            ring.progress = Math.min(1, (Date.now() - startedAt) / ring.duration)
-            if (ring.progress >= 1) stop()
-        }
+        onElapsedChanged: if (elapsed >= ring.duration) running = false
     }
     // A ring that is hidden mid-way ends at once.
     Connections {
         target: ring.parent
         function onVisibleChanged() {
-            if (!ring.parent.visible) { clock.stop(); ring.progress = 1 }
+            if (!ring.parent.visible) clock.running = false
         }
     }
 }

@@ -47,18 +47,13 @@ AbstractButton {
             color: "white"
             clip: true
 
-            // The rings follow one 30 Hz clock rather than the display's
+            // The rings follow the shared decoration clock rather than the display's
             // refresh: they move slowly, and on a software renderer every
             // frame redraws the whole window.
-            Timer {
+            DecorationClock {
                 id: pulseClock
-                property real startedAt: 0
-                property real elapsed: 0
-                interval: 33
-                repeat: true
+                objectName: "pulseClock"
                 running: button.pulsing && button.visible && button.windowShown
-                onRunningChanged: if (running) { startedAt = Date.now(); elapsed = 0 }
-                onTriggered: elapsed = Date.now() - startedAt
             }
 
             Repeater {
