@@ -21,6 +21,11 @@ void SnackBarHost::show(const QString& text, rt::Millis duration) {
   if (!showing_) showNext();
 }
 
+void SnackBarHost::showSuccess(const QString& text, rt::Millis duration) {
+  queue_.push_back({text, duration, true});
+  if (!showing_) showNext();
+}
+
 void SnackBarHost::dismiss() {
   if (!showing_) return;
   timer_.cancel();
@@ -34,6 +39,7 @@ void SnackBarHost::showNext() {
   Notice next = std::move(queue_.front());
   queue_.pop_front();
   current_ = next.text;
+  success_ = next.success;
   showing_ = true;
   ++serial_;
   emit currentChanged();

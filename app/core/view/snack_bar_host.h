@@ -28,6 +28,8 @@ class SnackBarHost : public QObject {
   Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
   // Grows with every notice shown, so the drawn bar restarts its animation.
   Q_PROPERTY(int serial READ serial NOTIFY currentChanged)
+  // A confirmation (green, with a check mark) rather than a plain notice.
+  Q_PROPERTY(bool success READ success NOTIFY currentChanged)
 
  public:
   static constexpr rt::Millis kDefaultDuration{4000};
@@ -41,12 +43,14 @@ class SnackBarHost : public QObject {
   // Texts are drawn as plain text.
   Q_INVOKABLE void show(const QString& text) { show(text, kDefaultDuration); }
   void show(const QString& text, rt::Millis duration);
+  void showSuccess(const QString& text, rt::Millis duration = kDefaultDuration);
   // Ends the current notice now (a swipe, a tap on the bar).
   Q_INVOKABLE void dismiss();
 
   QString text() const { return current_; }
   bool showing() const { return showing_; }
   int serial() const { return serial_; }
+  bool success() const { return success_; }
   std::size_t queued() const { return queue_.size(); }
 
  signals:
@@ -56,6 +60,7 @@ class SnackBarHost : public QObject {
   struct Notice {
     QString text;
     rt::Millis duration;
+    bool success = false;
   };
   void showNext();
 
@@ -63,6 +68,7 @@ class SnackBarHost : public QObject {
   std::deque<Notice> queue_;
   QString current_;
   bool showing_ = false;
+  bool success_ = false;
   int serial_ = 0;
   rt::Subscription timer_;
 };
