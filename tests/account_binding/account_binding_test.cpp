@@ -141,7 +141,7 @@ TEST_F(AccountPages, BindingAGuestKeepsItSignedInAndClosesThePage) {
   EXPECT_TRUE(vm->binding());
   ASSERT_TRUE(waitUntil([&] { return location() == QStringLiteral("/home"); }, 10000));
   EXPECT_EQ(snackBar(), QStringLiteral("账号绑定成功！"));
-  EXPECT_TRUE(scope().snackBars().success());
+  EXPECT_EQ(scope().snackBars().color(), QColor(0x16, 0xA3, 0x4A));
   const auto user = container().read(app::authProvider).user;
   ASSERT_TRUE(user.has_value());
   EXPECT_EQ(user->email.value_or(QString()), account) << "the refreshed user carries the bound address";

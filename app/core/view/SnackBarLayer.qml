@@ -16,28 +16,16 @@ Item {
         width: parent.width - 24
         height: Math.max(48, label.implicitHeight + 28)
         radius: 8
-        color: SnackBarHost.success ? "#16A34A" : "#323232"
+        color: SnackBarHost.color
         opacity: SnackBarHost.showing ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
-
-        Text {
-            id: check
-            visible: SnackBarHost.success
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            text: "\u2714"
-            color: "white"
-            font.pixelSize: 16
-            Accessible.ignored: true
-        }
 
         PlainLabel {
             id: label
             objectName: "snackBarText"
             anchors.fill: parent
-            anchors.leftMargin: SnackBarHost.success ? 42 : 16
+            anchors.leftMargin: 16
             anchors.rightMargin: 16
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap

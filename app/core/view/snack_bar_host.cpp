@@ -16,13 +16,8 @@ SnackBarHost* SnackBarHost::create(QQmlEngine*, QJSEngine*) {
   return host;
 }
 
-void SnackBarHost::show(const QString& text, rt::Millis duration) {
-  queue_.push_back({text, duration});
-  if (!showing_) showNext();
-}
-
-void SnackBarHost::showSuccess(const QString& text, rt::Millis duration) {
-  queue_.push_back({text, duration, true});
+void SnackBarHost::show(const QString& text, rt::Millis duration, const QColor& color) {
+  queue_.push_back({text, duration, color});
   if (!showing_) showNext();
 }
 
@@ -39,7 +34,7 @@ void SnackBarHost::showNext() {
   Notice next = std::move(queue_.front());
   queue_.pop_front();
   current_ = next.text;
-  success_ = next.success;
+  color_ = next.color;
   showing_ = true;
   ++serial_;
   emit currentChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <deque>
@@ -26,13 +27,15 @@ class SnackBarHost : public QObject {
   QML_SINGLETON
   Q_PROPERTY(QString text READ text NOTIFY currentChanged)
   Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
+  // The bar's colour: the default dark one, or the caller's (red for a
+  // failure, green for a success).
+  Q_PROPERTY(QColor color READ color NOTIFY currentChanged)
   // Grows with every notice shown, so the drawn bar restarts its animation.
   Q_PROPERTY(int serial READ serial NOTIFY currentChanged)
-  // A confirmation (green, with a check mark) rather than a plain notice.
-  Q_PROPERTY(bool success READ success NOTIFY currentChanged)
 
  public:
   static constexpr rt::Millis kDefaultDuration{4000};
+  static inline const QColor kDefaultColor{0x32, 0x32, 0x32};
 
   // Not default-constructible: QML takes the scope's host through create().
   explicit SnackBarHost(rt::ProviderContainer& container);
@@ -42,15 +45,14 @@ class SnackBarHost : public QObject {
 
   // Texts are drawn as plain text.
   Q_INVOKABLE void show(const QString& text) { show(text, kDefaultDuration); }
-  void show(const QString& text, rt::Millis duration);
-  void showSuccess(const QString& text, rt::Millis duration = kDefaultDuration);
+  void show(const QString& text, rt::Millis duration, const QColor& color = kDefaultColor);
   // Ends the current notice now (a swipe, a tap on the bar).
   Q_INVOKABLE void dismiss();
 
   QString text() const { return current_; }
   bool showing() const { return showing_; }
+  QColor color() const { return color_; }
   int serial() const { return serial_; }
-  bool success() const { return success_; }
   std::size_t queued() const { return queue_.size(); }
 
  signals:
@@ -60,15 +62,15 @@ class SnackBarHost : public QObject {
   struct Notice {
     QString text;
     rt::Millis duration;
-    bool success = false;
+    QColor color;
   };
   void showNext();
 
   rt::Clock& clock_;
   std::deque<Notice> queue_;
   QString current_;
+  QColor color_ = kDefaultColor;
   bool showing_ = false;
-  bool success_ = false;
   int serial_ = 0;
   rt::Subscription timer_;
 };

@@ -7,7 +7,7 @@
 #include "app/core/view/snack_bar_host.h"
 #include "app/core/view/view_scope.h"
 #include "app/features/auth/state/auth.h"
-#include "app/features/home/vpn/vpn_connection_provider.h"
+#include "app/features/connect/flow/vpn_connection_provider.h"
 #include "app/features/update/app_config.h"
 #include "runtime/provider/provider_container.h"
 

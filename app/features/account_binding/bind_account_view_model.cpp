@@ -14,6 +14,10 @@
 
 namespace app {
 
+namespace {
+const QColor kSuccessGreen(0x16, 0xA3, 0x4A);
+}  // namespace
+
 BindAccountViewModel::BindAccountViewModel(QObject* parent) : AccountFormViewModel(parent) {}
 
 QString BindAccountViewModel::subtitle() const {
@@ -60,7 +64,7 @@ rt::Task<void> BindAccountViewModel::bind(QPointer<BindAccountViewModel> self) {
     if (!isAccountSuccess(answer)) {
       scope.snackBars().show(failureMessage(answer, QStringLiteral("绑定失败，请稍后重试")));
     } else {
-      scope.snackBars().showSuccess(QStringLiteral("账号绑定成功！"));
+      scope.snackBars().show(QStringLiteral("账号绑定成功！"), SnackBarHost::kDefaultDuration, kSuccessGreen);
       auto holder = self->auth();
       auto refresh = holder->refreshUserInfo();
       co_await refresh;
