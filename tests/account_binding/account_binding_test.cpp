@@ -195,8 +195,9 @@ TEST_F(AccountPages, TheAgreementOpensInTheWebPageOrSaysItIsMissing) {
   ASSERT_TRUE(waitUntil([&] { return location() == QStringLiteral("/account-deletion"); }));
   ASSERT_TRUE(waitUntil([&] { return !item(QStringLiteral("pageStack"))->property("busy").toBool(); }));
 
-  // No configuration at all.
-  const QJsonObject order{{"path", "/api/app_config"}, {"times", 5}, {"code", 500}, {"msg", "忙"}};
+  // An address of blanks only.
+  const QJsonObject order{
+      {"path", "/api/app_config"}, {"times", 5}, {"code", 0}, {"data", QJsonObject{{"delete_url", "   "}}}};
   server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
   // The home tab may still hold the configuration it read.
   container().invalidate(app::appConfigProvider);
