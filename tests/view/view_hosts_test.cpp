@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -69,6 +70,24 @@ TEST_F(ViewHostsTest, OnlyDismissibleDialogsCloseOnDismiss) {
   // The operation that opened it closes it.
   dialogs.close(progress);
   EXPECT_EQ(dialogs.count(), 0);
+}
+
+// A misspelt name fails the test that opens it; the user sees a plain
+// dialog that can be closed, so the flow that awaits it goes on.
+TEST_F(ViewHostsTest, AnUnknownDialogFailsTheTestAndShowsAPlainDialog) {
+  auto& dialogs = scope().dialogs();
+  DialogRequest request = ask("提示", "内容", {}, false);
+  request.component = QStringLiteral("NoSuchDialog");
+  int id = -1;
+  EXPECT_NONFATAL_FAILURE(id = dialogs.open(request), "NoSuchDialog");
+  const auto shownRequest = dialogs.request(id);
+  ASSERT_TRUE(shownRequest);
+  EXPECT_EQ(shownRequest->component, "MessageDialog");
+  EXPECT_TRUE(shownRequest->dismissible);
+  ASSERT_TRUE(waitUntil([&] { return shown(item("dialogAction0")); }));
+  EXPECT_EQ(text(item("dialogMessage")), "内容");
+  click(item("dialogAction0"));
+  EXPECT_FALSE(dialogs.isOpen(id));
 }
 
 TEST_F(ViewHostsTest, SnackBarsShowOneAtATimeForTheirDuration) {

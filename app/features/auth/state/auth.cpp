@@ -4,7 +4,7 @@
 #include <QDebug>
 #include <QTimer>
 
-#include "app/core/network/dio_client.h"
+#include "app/core/network/dio_client_provider.h"
 #include "app/core/network/unauthorized_hook.h"
 #include "app/features/auth/state/answer_fields.h"
 #include "app/features/auth/state/auth_keys.h"
@@ -20,8 +20,6 @@ namespace {
 
 const QString kNetworkFailed = QStringLiteral("网络请求失败，请检查网络连接");
 
-DioClient& api() { return DioClient::instance(); }
-
 template <class T>
 std::optional<T> firstOf(std::optional<T> a, std::optional<T> b) {
   return a ? a : b;
@@ -30,6 +28,7 @@ std::optional<T> firstOf(std::optional<T> a, std::optional<T> b) {
 }  // namespace
 
 AuthState Auth::build() {
+  client_ = ref().read(dioClientProvider);
   if (auto error = accountPatternError()) qCritical().noquote() << "account check cannot run:" << *error;
   // The stored user arrives after the first state, never inside build().
   std::weak_ptr<rt::NotifierBase> weak = weak_from_this();
@@ -45,6 +44,8 @@ AuthState Auth::build() {
 rt::Task<std::shared_ptr<proxy_core::SharedPreferences>> Auth::preferences() {
   co_return co_await ref().future(proxy_core::sharedPreferencesProvider);
 }
+
+DioClient& Auth::api() { return *client_; }
 
 qint64 Auth::nowMillis() { return ref().clock().epochMillis(); }
 
