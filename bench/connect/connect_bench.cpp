@@ -109,17 +109,6 @@ int main(int argc, char** argv) {
                              if (s.valueOrNull()->is<proxy_core::Connecting>() && connectingAt < 0)
                                connectingAt = g_clock.elapsed();
                              if (s.valueOrNull()->isConnected() && connectedAt < 0) connectedAt = g_clock.elapsed();
-                             // The home page's status mirror.
-                             auto vpn = c.notifier(app::vpnStateProvider);
-                             const auto& st = *s.valueOrNull();
-                             if (st.is<proxy_core::Connecting>())
-                               vpn->setConnecting();
-                             else if (st.isConnected())
-                               vpn->markConnected();
-                             else if (st.is<proxy_core::Disconnecting>())
-                               vpn->setDisconnecting();
-                             else
-                               vpn->markDisconnected();
                            });
   auto flow = c.notifier(app::vpnConnectionProviderProvider);
   auto core = [&] { return c.read(proxy_core::connectionNotifierProvider); };

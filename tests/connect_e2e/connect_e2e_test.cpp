@@ -127,23 +127,9 @@ TEST(ConnectEndToEndTest, ShadowsocksAndTrojanRegionsCarryAPage) {
   });
   testing_support::await(proxy_core::lazyBootstrap(c));
 
-  // What the home page does: keep the flow, mirror the status, show the delay.
+  // What the home page does: keep the flow (which starts the status mirror) and show the delay.
   auto holdFlow = c.hold(app::vpnConnectionProviderProvider);
   auto holdProxy = c.hold(proxy_core::activeProxyNotifierProvider);
-  auto mirror = c.listen(proxy_core::connectionNotifierProvider,
-                         [&c](const auto*, const rt::AsyncValue<proxy_core::ConnectionStatus>& next) {
-                           if (!next.valueOrNull()) return;
-                           auto vpn = c.notifier(app::vpnStateProvider);
-                           const auto& s = *next.valueOrNull();
-                           if (s.is<proxy_core::Connecting>())
-                             vpn->setConnecting();
-                           else if (s.is<proxy_core::Connected>())
-                             vpn->markConnected();
-                           else if (s.is<proxy_core::Disconnecting>())
-                             vpn->setDisconnecting();
-                           else
-                             vpn->markDisconnected();
-                         });
   auto flow = c.notifier(app::vpnConnectionProviderProvider);
   auto core = [&] { return c.read(proxy_core::connectionNotifierProvider); };
   auto vpn = [&] { return c.read(app::vpnStateProvider); };

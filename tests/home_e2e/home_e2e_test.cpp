@@ -210,11 +210,6 @@ TEST_F(HomeEndToEndTest, NodePageSectionsAndAPickReconnects) {
   vm = object<app::NodeSelectionViewModel>();
   ASSERT_TRUE(waitFor([&] { return vm->freeState() == "loaded"; }));
   const QString uid = vm->freeRegions()->data(vm->freeRegions()->index(0), app::RegionRowModel::UidRole).toString();
-  auto holdState = container().hold(app::vpnStateProvider);
-  auto mirror = container().listen(proxy_core::connectionNotifierProvider, [this](auto, const auto& next) {
-    if (next.valueOrNull() && next.valueOrNull()->isConnected())
-      container().notifier(app::vpnStateProvider)->markConnected();
-  });
   testing_support::await(vm->selectRegion(vm->freeRegions()->regions().front()));
   EXPECT_EQ(prefs->getString("selected_region_uid"), uid);
   const auto selected = container().read(app::selectedRegionProvider);
