@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "app/core/network/dio_client_provider.h"
+#include "app/core/network/json_fields.h"
 #include "app/features/connect/dialogs/connect_prompts.h"
 #include "app/features/connect/flow/connect_settings.h"
 #include "app/features/connect/flow/connection_waits.h"
@@ -28,7 +29,6 @@
 #include "proxy_core/features/profile/notifier/add_profile.h"
 #include "proxy_core/features/proxy/notifier/active_proxy_notifier.h"
 #include "runtime/error_text.h"
-#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -39,13 +39,6 @@ bool succeeded(int code) { return code == 0 || code == 200; }
 std::shared_ptr<ConnectPrompts> prompts(rt::ProviderContainer* c) { return c->read(connectPromptsProvider); }
 std::shared_ptr<VpnStateNotifier> vpnState(rt::ProviderContainer* c) { return c->notifier(vpnStateProvider); }
 VpnStatus vpnStatus(rt::ProviderContainer* c) { return c->read(vpnStateProvider).status; }
-
-// Lists and objects also arrive as their JSON text.
-nlohmann::json decodedIfText(const nlohmann::json& value) {
-  if (!value.is_string()) return value;
-  auto decoded = rt::json_reader::parseOrDiscarded(value.get<std::string>());
-  return decoded.is_discarded() ? value : decoded;
-}
 
 }  // namespace
 
@@ -286,7 +279,7 @@ rt::Task<void> VpnConnectionProvider::startFlow(Self self, std::uint64_t generat
     }
 
     nlohmann::json data;
-    if (answer.data) data = decodedIfText(*answer.data);
+    if (answer.data) data = json_fields::decodedIfText(*answer.data);
     co_await registerAndConnect(self, generation, data);
   } catch (...) {
     if (self->stale(generation)) co_return;
@@ -322,7 +315,7 @@ rt::Task<void> VpnConnectionProvider::registerAndConnect(Self self, std::uint64_
       sessions.clear();
       break;
     }
-    auto map = answer.data ? coerceJsonMap(decodedIfText(*answer.data)) : std::nullopt;
+    auto map = answer.data ? coerceJsonMap(json_fields::decodedIfText(*answer.data)) : std::nullopt;
     if (!map) continue;
     sessions.push_back(VpnConnectionSession{node, StartConnectResponse::fromJson(*map)});
   }
