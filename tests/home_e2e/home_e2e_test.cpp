@@ -36,6 +36,7 @@
 
 using namespace std::chrono_literals;
 using app::VpnStatus;
+using Section = app::NodeSelectionViewModel;
 
 namespace {
 
@@ -180,10 +181,10 @@ TEST_F(HomeEndToEndTest, NodePageSectionsAndAPickReconnects) {
   ASSERT_TRUE(load("NodeSelectionScreen"));
   auto* vm = object<app::NodeSelectionViewModel>();
   ASSERT_NE(vm, nullptr);
-  EXPECT_EQ(vm->freeState(), QStringLiteral("loading"));
+  EXPECT_EQ(vm->freeState(), Section::Loading);
   EXPECT_TRUE(shown(item("sectionSpinner")));
 
-  ASSERT_TRUE(waitFor([&] { return vm->freeState() == "loaded" && vm->fullState() == "error"; }));
+  ASSERT_TRUE(waitFor([&] { return vm->freeState() == Section::Loaded && vm->fullState() == Section::Error; }));
   ASSERT_GT(vm->freeRegions()->rowCount(), 0);
   EXPECT_EQ(vm->freeRegions()->data(vm->freeRegions()->index(0), app::RegionRowModel::BadgeRole).toString(),
             QStringLiteral("免费"));
@@ -195,20 +196,20 @@ TEST_F(HomeEndToEndTest, NodePageSectionsAndAPickReconnects) {
   ASSERT_NE(retry, nullptr);
   EXPECT_TRUE(shown(retry));
   click(retry);
-  ASSERT_TRUE(waitFor([&] { return vm->fullState() == "loaded"; }));
+  ASSERT_TRUE(waitFor([&] { return vm->fullState() == Section::Loaded; }));
   EXPECT_GT(vm->fullRegions()->rowCount(), 0);
 
   // Opening again asks both lists again; an empty free list hides its section.
   server.hook("POST", "force", R"({"path": "/api/region_list_free", "code": 0, "data": []})");
   ASSERT_TRUE(load("NodeSelectionScreen"));
   vm = object<app::NodeSelectionViewModel>();
-  ASSERT_TRUE(waitFor([&] { return vm->freeState() == "empty" && vm->fullState() == "loaded"; }));
+  ASSERT_TRUE(waitFor([&] { return vm->freeState() == Section::Empty && vm->fullState() == Section::Loaded; }));
   EXPECT_FALSE(shown(item("freeSection")));
 
   // A pick stores the region and connects with it.
   ASSERT_TRUE(load("NodeSelectionScreen"));
   vm = object<app::NodeSelectionViewModel>();
-  ASSERT_TRUE(waitFor([&] { return vm->freeState() == "loaded"; }));
+  ASSERT_TRUE(waitFor([&] { return vm->freeState() == Section::Loaded; }));
   const QString uid = vm->freeRegions()->data(vm->freeRegions()->index(0), app::RegionRowModel::UidRole).toString();
   testing_support::await(vm->selectRegion(vm->freeRegions()->regions().front()));
   EXPECT_EQ(prefs->getString("selected_region_uid"), uid);

@@ -71,7 +71,7 @@ Item {
             RegionSection {
                 objectName: "freeSection"
                 Layout.fillWidth: true
-                Layout.bottomMargin: sectionState === "loaded" ? 12 : 0
+                Layout.bottomMargin: sectionState === NodeSelectionViewModel.Loaded ? 12 : 0
                 heading: "免费服务器"
                 sectionState: vm.freeState
                 regions: vm.freeRegions

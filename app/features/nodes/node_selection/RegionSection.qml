@@ -8,26 +8,26 @@ import Kestrel
 ColumnLayout {
     id: section
     property string heading
-    property string sectionState: "loading"
+    property int sectionState: NodeSelectionViewModel.Loading
     property var regions
     signal picked(int row)
     signal retry()
 
     spacing: 8
-    visible: sectionState !== "empty"
+    visible: sectionState !== NodeSelectionViewModel.Empty
 
     BusyIndicator {
         objectName: "sectionSpinner"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 8
-        visible: section.sectionState === "loading"
+        visible: section.sectionState === NodeSelectionViewModel.Loading
         running: visible
     }
 
     ColumnLayout {
         objectName: "sectionError"
         Layout.alignment: Qt.AlignHCenter
-        visible: section.sectionState === "error"
+        visible: section.sectionState === NodeSelectionViewModel.Error
         spacing: 6
         LineIcon { Layout.alignment: Qt.AlignHCenter; name: "cloud_off"; color: "#9CA3AF"; size: 36 }
         Label {
@@ -61,7 +61,7 @@ ColumnLayout {
     PlainLabel {
         objectName: "sectionHeading"
         Layout.fillWidth: true
-        visible: section.sectionState === "loaded"
+        visible: section.sectionState === NodeSelectionViewModel.Loaded
         text: section.heading
         wrapMode: Text.Wrap
         font.pixelSize: 14
@@ -70,7 +70,7 @@ ColumnLayout {
     }
 
     Repeater {
-        model: section.sectionState === "loaded" ? section.regions : null
+        model: section.sectionState === NodeSelectionViewModel.Loaded ? section.regions : null
         RegionItem {
             required property int index
             Layout.fillWidth: true
