@@ -27,7 +27,7 @@ DialogBase {
             visible: dialog.message.length > 0
             text: dialog.message
             font.pixelSize: 15
-            color: "#475569"
+            color: AppTheme.slate600
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

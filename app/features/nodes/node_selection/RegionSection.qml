@@ -29,12 +29,12 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         visible: section.sectionState === NodeSelectionViewModel.Error
         spacing: 6
-        LineIcon { Layout.alignment: Qt.AlignHCenter; name: "cloud_off"; color: "#9CA3AF"; size: 36 }
+        LineIcon { Layout.alignment: Qt.AlignHCenter; name: "cloud_off"; color: AppTheme.gray400; size: 36 }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "加载失败"
             font.pixelSize: 14
-            color: "#6B7280"
+            color: AppTheme.gray500
         }
         Button {
             objectName: "sectionRetry"
@@ -66,7 +66,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
         font.pixelSize: 14
         font.weight: Font.DemiBold
-        color: "#374151"
+        color: AppTheme.gray700
     }
 
     Repeater {
