@@ -31,20 +31,21 @@ Rectangle {
         Repeater {
             model: [{"name": "用户协议", "key": "agreement"}, {"name": "隐私政策", "key": "privacy"}]
             RowLayout {
+                id: row
                 required property var modelData
                 Layout.fillWidth: true
                 Label {
                     Layout.fillWidth: true
-                    text: modelData.name
+                    text: row.modelData.name
                     font.pixelSize: 15
                     color: AppTheme.onSurface
                 }
                 Button {
-                    objectName: modelData.key + "View"
+                    objectName: row.modelData.key + "View"
                     flat: true
                     text: "查看"
-                    Accessible.name: "查看" + modelData.name
-                    onClicked: modelData.key === "agreement" ? card.openAgreement() : card.openPrivacy()
+                    Accessible.name: "查看" + row.modelData.name
+                    onClicked: row.modelData.key === "agreement" ? card.openAgreement() : card.openPrivacy()
                 }
             }
         }
