@@ -29,6 +29,7 @@
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "runtime/error_text.h"
 #include "runtime/settings.h"
+#include "support/connect/connect_container.h"
 #include "support/event_loop.h"
 #include "support/local_http_server.h"
 #include "support/qml/qml_screen_fixture.h"
@@ -41,11 +42,6 @@ using Section = app::NodeSelectionViewModel;
 namespace {
 
 QString g_dir;
-
-class TestDirectories : public proxy_core::AppDirectories {
- public:
-  proxy_core::Directories build() override { return proxy_core::Directories{g_dir, g_dir + "/tmp", g_dir}; }
-};
 
 const QString kPassword = QStringLiteral("home-e2e-secret");
 const QString kMethod = QStringLiteral("chacha20-ietf-poly1305");
@@ -92,14 +88,7 @@ class HomeEndToEndTest : public testing_support::QmlScreenFixture {
     // fixed ones again when it connects.
     prefs->setBool("onboarding_completed", true);
     prefs->setBool("auth_logged_in", true);
-    overrides = {
-        proxy_core::environmentProvider.overrideWithValue(proxy_core::Environment::prod),
-        proxy_core::appDirectoriesProvider.overrideWith([] { return std::make_shared<TestDirectories>(); }),
-        proxy_core::appDatabaseProvider.overrideWithValue(
-            std::make_shared<proxy_core::AppDatabase>([] { return g_dir + "/db.sqlite"; })),
-        proxy_core::credentialStoreProvider.overrideWithValue(proxy_core::makeInMemoryCredentialStore()),
-        app::dioClientProvider.overrideWithValue(&client),
-    };
+    overrides = testing_support::connectContainerOverrides(g_dir, &client);
     std::exception_ptr bootError;
     try {
       testing_support::await(proxy_core::lazyBootstrap(container()));

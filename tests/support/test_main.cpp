@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <cstring>
 
+#include "app/core/network/unauthorized_hook.h"
+#include "runtime/settings.h"
+
 namespace {
 
 QtMessageHandler g_previous = nullptr;
@@ -14,6 +17,17 @@ void failOnUnknownDialog(QtMsgType type, const QMessageLogContext& context, cons
   if (g_previous) g_previous(type, context, message);
 }
 
+// The process-wide state tests set by hand: every test starts from none, so
+// no test depends on the one before it. (The router and the sign-in state
+// install and clear their own hooks with their lifetimes.)
+class ProcessStateReset : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    rt::Settings::instance().setValues({});
+    app::onUnauthorized = {};
+    app::unauthorizedHandled = false;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -21,5 +35,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   g_previous = qInstallMessageHandler(failOnUnknownDialog);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
   return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QQuickItem>
 
 #include "app/core/view/dialog_host.h"
@@ -40,6 +41,7 @@ rt::Task<void> askTwice(app::DialogHost* host, DialogRequest first, DialogReques
 
 TEST_F(ViewHostsTest, ADialogIsAwaitedForItsAnswer) {
   auto& dialogs = scope().dialogs();
+  QAbstractItemModelTester rows(&dialogs, QAbstractItemModelTester::FailureReportingMode::Fatal);
   std::vector<DialogAnswer> answers;
   rt::fireAndForget(
       askTwice(&dialogs, ask("提示", "<b>纯文本</b>", {"取消", "确定"}), ask("第二个", "", {"好"}), &answers));
