@@ -11,6 +11,11 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 MAX_NODES = 4000
+# A busy or blocked app must not hold a look at the screen for long.
+CALL_TIMEOUT_MS = 3000
+WALK_SECONDS = 8
+_CHOSEN = {"checked": Atspi.StateType.CHECKED, "selected": Atspi.StateType.SELECTED,
+           "pressed": Atspi.StateType.PRESSED}
 
 
 @dataclass
@@ -22,6 +27,12 @@ class Node:
     y: int
     width: int
     height: int
+    states: frozenset = frozenset()
+
+    @property
+    def chosen(self):
+        """Checked or selected: a picked plan, tab or row."""
+        return bool(self.states & {"checked", "selected", "pressed"})
 
     @property
     def centre(self):
@@ -37,6 +48,7 @@ class Screen:
     def __init__(self, pid: int):
         self.pid = pid
         Atspi.init()
+        Atspi.set_timeout(CALL_TIMEOUT_MS, CALL_TIMEOUT_MS)
 
     def _app(self):
         desktop = Atspi.get_desktop(0)
@@ -57,7 +69,8 @@ class Screen:
             return []
         out = []
         stack = [app]
-        while stack and len(out) < MAX_NODES:
+        deadline = time.time() + WALK_SECONDS
+        while stack and len(out) < MAX_NODES and time.time() < deadline:
             node = stack.pop()
             try:
                 states = node.get_state_set()
@@ -67,8 +80,9 @@ class Screen:
                 if node is not app and role not in ("application",):
                     box = node.get_extents(Atspi.CoordType.SCREEN)
                     if box.width > 0 and box.height > 0:
+                        picked = frozenset(name for name, state in _CHOSEN.items() if states.contains(state))
                         out.append(Node(node.get_name() or "", role, node.get_description() or "", box.x, box.y,
-                                        box.width, box.height))
+                                        box.width, box.height, picked))
                 count = node.get_child_count()
                 stack.extend(node.get_child_at_index(i) for i in reversed(range(count)))
             except gi.repository.GLib.Error:

@@ -37,9 +37,34 @@ class Desktop:
         self.wait_for(lambda: self.windows_by_class("trayer"), 10, "the tray did not start")
         self.wait_for(self._wm_running, 10, "the window manager did not start")
 
+    def _bus_config(self):
+        """A session bus that starts the accessibility bus and nothing else: a
+        keyring service would ask for a new keyring's password in a window."""
+        services = self.services.work / "dbus-services"
+        services.mkdir(exist_ok=True)
+        (services / "org.a11y.Bus.service").write_text(
+            "[D-BUS Service]\nName=org.a11y.Bus\nExec=/usr/libexec/at-spi-bus-launcher\n")
+        config = self.services.work / "session-bus.conf"
+        config.write_text(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={self.home}</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>{services}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+        return config
+
     def _start_session_bus(self):
         read, write = os.pipe()
-        p = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nosyslog", f"--print-address={write}"],
+        p = subprocess.Popen(["dbus-daemon", f"--config-file={self._bus_config()}", "--nofork", "--nosyslog",
+                              f"--print-address={write}"],
                              pass_fds=(write,), env=self.full_env(), stdout=subprocess.DEVNULL,
                              stderr=open(self.services.work / "dbus.log", "w"))
         os.close(write)
@@ -84,6 +109,9 @@ class Desktop:
 
     def windows_by_class(self, name):
         return self.xdotool("search", "--classname", name).stdout.split()
+
+    def windows_by_name(self, name):
+        return self.xdotool("search", "--onlyvisible", "--name", name).stdout.split()
 
     def windows_of(self, pid, visible=True):
         args = ["search"] + (["--onlyvisible"] if visible else []) + ["--pid", pid]

@@ -18,6 +18,7 @@ import importlib.util
 import json
 import os
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -30,7 +31,10 @@ sys.path.insert(0, str(HERE))
 
 from desktop import Desktop, missing_tools  # noqa: E402
 from stand import Stand  # noqa: E402
+import subprocess  # noqa: E402
+
 import steps  # noqa: E402
+from journey_pages import built  # noqa: E402
 
 
 def load_screens():
@@ -39,11 +43,6 @@ def load_screens():
     module = importlib.util.module_from_spec(importlib.util.spec_from_loader("screens", loader))
     loader.exec_module(module)
     return module
-
-
-def built(page_type):
-    """Whether the app has a page of that type (its QML file), or still shows a plain page."""
-    return any((ROOT / "app").rglob(f"{page_type}.qml"))
 
 
 def main():
@@ -67,6 +66,8 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     out.mkdir(parents=True)
     work = Path(tempfile.mkdtemp(prefix=f"journey-{form}-"))
+    # A time-out's SIGTERM still stops every process the road started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"journey: stopped by SIGTERM; logs in {work}"))
     os.chdir(ROOT)
     screens = load_screens()
     services = screens.Services(work)
@@ -80,7 +81,7 @@ def main():
         desktop = Desktop(services, home)
         desktop.start()
         ok = run(steps.journey(), steps.Context(desktop, stand, Path(args.app), home, work, out, screens))
-    except (OSError, RuntimeError, TimeoutError) as e:
+    except (OSError, RuntimeError, TimeoutError, subprocess.SubprocessError) as e:
         print(f"journey: could not set up the desktop: {e}", flush=True)
         traceback.print_exc()
     finally:

@@ -17,6 +17,19 @@ PAGE_TEXT = "journey page through the node"
 DESKTOP_BEFORE = {"mode": "auto", "http": "10.0.0.1:3128", "https": "", "socks": ""}
 
 
+# The engine's fixed local ports (mixed, DNS) that the connect flow writes.
+ENGINE_PORTS = (12334, 17650)
+
+
+def port_taken(port):
+    with socket.socket() as s:
+        try:
+            s.bind(("127.0.0.1", port))
+        except OSError:
+            return True
+    return False
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -44,6 +57,9 @@ class Stand:
         self.desktop_proxy = work / "desktop-proxy.json"
 
     def start(self):
+        taken = [p for p in ENGINE_PORTS if port_taken(p)]
+        if taken:
+            raise RuntimeError(f"the engine's fixed local ports {taken} are taken by another process")
         nodes = [self._shadowsocks(), self._trojan()]
         self.services.start_api(nodes, ["--lenient"] if self.lenient else [])
         self.api = self.services.api

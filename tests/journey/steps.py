@@ -11,6 +11,7 @@ import urllib.request
 from pathlib import Path
 
 from a11y import Screen
+from journey_pages import built
 from stand import DESKTOP_BEFORE, PAGE_TEXT
 
 MIXED_PORT = 12334
@@ -99,8 +100,29 @@ class Context:
     def press(self, timeout=30, what=None, **query):
         query.setdefault("role", BUTTONS)
         node = self.see(timeout=timeout, what=what, **query)
+        node = self.scrolled_into_view(node, query)
         self.click(node)
         return node
+
+    def window_box(self):
+        frames = [n for n in self.nodes() if n.role == "frame" and n.width == 395 and n.x > 0]
+        return frames[0] if frames else None
+
+    def scrolled_into_view(self, node, query):
+        """The node again once the page is scrolled (mouse wheel) so that it lies in the window."""
+        for _ in range(12):
+            box = self.window_box()
+            if box is None:
+                return node
+            x, y = node.centre
+            if box.y + 40 <= y <= box.y + box.height - 10:
+                return node
+            self.desktop.click(box.x + box.width // 2, box.y + box.height // 2, button=5 if y > box.y else 4)
+            time.sleep(0.4)
+            found = self.screen.find(**query)
+            if found:
+                node = found[0]
+        raise Failed(f"{describe(query)} stays outside the window")
 
     def click(self, node):
         x, y = node.centre
@@ -257,19 +279,20 @@ def connected_to_it(c):
 def plans_tab(c):
     c.press(name="套餐", role=("page tab",) + BUTTONS)
     c.see(name="立即支付", role=BUTTONS, timeout=30, what="立即支付")
-    selected = [n for n in c.screen.find(role=BUTTONS) if "已选" in n.name or "选中" in n.name]
-    return selected[0].name if selected else None
+    picked = [n for n in c.screen.find(role=BUTTONS) if n.chosen and "元" in n.name + n.description]
+    if not picked:
+        raise Failed("no plan is preselected")
+    return f"preselected {picked[0].name!r}"
 
 
 def pay(c):
     c.browser_log.unlink(missing_ok=True)
     c.press(name="立即支付")
-    c.desktop.wait_for(lambda: c.browser_log.exists() and "paid" in c.browser_log.read_text(), 30,
+    c.desktop.wait_for(lambda: c.browser_log.exists() and "paid" in c.browser_log.read_text(), 40,
                        "the browser was not opened on a checkout that pays")
-    browser = c.desktop.wait_for(lambda: c.desktop.windows_by_class("journey-browser"), 10,
-                                 "the browser window did not open")[0]
-    c.browser = browser
-    return c.browser_log.read_text().splitlines()[0]
+    c.browser = c.desktop.wait_for(lambda: c.desktop.windows_by_class("journey-browser"), 10,
+                                   "the browser window did not open")[0]
+    return c.browser_log.read_text().splitlines()[0].split("?")[0]
 
 
 def back_from_payment(c):
@@ -279,49 +302,91 @@ def back_from_payment(c):
     c.desktop.activate(c.window)
     c.see(contains="支付成功", timeout=40, what="支付成功")
     c.paid = True
+    ok = c.screen.wait(timeout=3, name="知道了", role=BUTTONS)
+    if ok:
+        c.click(ok)
 
 
 def profile_tab(c):
     c.dismiss_dialogs(seconds=1)
     c.press(name="我的", role=("page tab",) + BUTTONS)
-    want = "VIP" if c.paid else "会员"
+    want = "VIP" if c.paid else "免费"
     node = c.see(contains=want, timeout=30, what=f"the membership ({want})")
     return node.name
 
 
 def check_in(c):
-    c.press(contains="签到")
+    c.press(matches=lambda n: n.name in ("领取奖励", "每日签到") or "签到" in n.name)
     c.see(contains="今日已签到", timeout=30, what="今日已签到")
 
 
+def open_from_profile(c, entry, title):
+    if "ProfileScreen" in c.skipped or not built("ProfileScreen"):
+        raise Skip(f"{entry} is opened from the profile page, not built yet")
+    c.press(contains=entry)
+    c.see(name=title, what=f"the page {title}")
+
+
 def notifications(c):
-    c.press(contains="消息通知")
-    c.see(name="消息通知", what="the notifications page")
+    if built("ProfileScreen"):
+        open_from_profile(c, "消息通知", "消息通知")
+    else:
+        # Until the profile page lands: the home page's bell.
+        c.press(name="主页", role=("page tab",) + BUTTONS)
+        c.press(contains="消息通知")
+        c.see(name="消息通知", what="the notifications page")
+    c.see(contains="青隼加速器 1.0", timeout=20, what="the official bulletins")
+    c.press(name="我的消息", role=("page tab",) + BUTTONS)
+    c.see(matches=lambda n: n.name in ("暂无消息",) or n.role == "list item", timeout=20,
+          what="the personal messages (or 暂无消息)")
     back(c)
 
 
+FEEDBACK_TEXT = "journey: the app stays connected after waking from sleep"
+
+
 def feedback(c):
-    raise Skip("the feedback steps are written once the page lands")
+    open_from_profile(c, "反馈建议", "反馈建议")
+    before = len(c.stand.hook("feedback") or [])
+    c.press(role=("radio button",) + BUTTONS, matches=lambda n: n.role == "radio button")
+    field = c.see(role=("text", "paragraph", "entry"), what="the description field")
+    c.click(field)
+    c.desktop.type_text(FEEDBACK_TEXT)
+    c.press(name="添加截图")
+    picture = sorted(c.out.glob("*-home.png"))[0]
+    c.desktop.wait_for(lambda: c.desktop.windows_by_name("选择图片"), 15, "the picture chooser did not open")
+    time.sleep(0.8)
+    c.desktop.type_text(str(picture))
+    c.desktop.key("Return")
+    c.see(name="截图", timeout=20, what="the attached screenshot")
+    c.see(contains="1/", timeout=20, what="the counter 1/…")
+    time.sleep(1.5)  # the upload of the picture
+    c.press(name="提交反馈")
+    c.gone(name="反馈建议", timeout=30, what="the feedback page")
+    sent = c.stand.hook("feedback") or []
+    if len(sent) != before + 1:
+        raise Failed(f"the server holds {len(sent)} feedback, {before} before")
+    return f"{picture.name} attached"
 
 
 def orders(c):
-    c.press(contains="我的订单")
-    c.see(name="我的订单", what="the orders page")
+    open_from_profile(c, "我的订单", "我的订单")
     if c.paid:
-        c.see(contains="VIP", timeout=30, what="the paid order")
+        c.see(contains="已支付", timeout=30, what="the paid order (已支付)")
     back(c)
 
 
 def devices(c):
-    c.press(contains="设备管理")
-    c.see(name="设备管理", what="the device page")
+    open_from_profile(c, "设备管理", "设备管理")
+    c.see(contains="当前设备", timeout=30, what="this device (当前设备)")
     back(c)
 
 
 def about(c):
-    c.press(contains="关于我们")
-    c.see(name="关于我们", what="the about page")
+    open_from_profile(c, "关于我们", "关于我们")
+    node = c.see(contains="版本", timeout=20, what="the version")
     back(c)
+    return node.name
 
 
 def back(c):
@@ -331,11 +396,8 @@ def back(c):
 
 def log_out(c):
     c.press(contains="退出登录")
-    c.dismiss_dialogs(seconds=0.1)
-    confirm = c.screen.wait(timeout=5, name="确定", role=BUTTONS) or c.screen.wait(timeout=1, name="退出",
-                                                                                   role=BUTTONS)
-    if confirm:
-        c.click(confirm)
+    c.see(contains="确定要退出当前账号吗", timeout=10, what="the log-out question")
+    c.press(name="确定")
     c.see(name="游客体验", role=BUTTONS, timeout=40, what="the log-in page")
 
 
@@ -410,7 +472,7 @@ def journey():
         ("back in the app: 支付成功", ("SubscriptionScreen",), back_from_payment),
         ("我的 tab shows the membership", ("ProfileScreen",), profile_tab),
         ("check in: 今日已签到", ("ProfileScreen",), check_in),
-        ("notifications", ("ProfileScreen", "NotificationsScreen"), notifications),
+        ("notifications", ("NotificationsScreen",), notifications),
         ("feedback with one screenshot", ("ProfileScreen", "FeedbackScreen"), feedback),
         ("orders list the paid order", ("ProfileScreen", "OrdersScreen"), orders),
         ("devices", ("ProfileScreen", "DeviceManagementScreen"), devices),
