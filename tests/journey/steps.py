@@ -115,7 +115,7 @@ class Context:
             if box is None:
                 return node
             x, y = node.centre
-            if box.y + 40 <= y <= box.y + box.height - 10:
+            if box.y <= y <= box.y + box.height - 4:
                 return node
             self.desktop.click(box.x + box.width // 2, box.y + box.height // 2, button=5 if y > box.y else 4)
             time.sleep(0.4)
@@ -448,6 +448,8 @@ def quit_from_tray(c):
         c.app.wait(20)
     except subprocess.TimeoutExpired:
         raise Failed("the process still runs 20 s after 退出")
+    if c.app.returncode != 0:
+        raise Failed(f"the process ended with {c.app.returncode} (a crash; see {c.app_log})")
     setting = c.stand.desktop_setting()
     if setting != DESKTOP_BEFORE:
         raise Failed(f"the desktop proxy was left as {json.dumps(setting)}; before it was {json.dumps(DESKTOP_BEFORE)}")
