@@ -72,6 +72,8 @@ class Screen:
         deadline = time.time() + WALK_SECONDS
         while stack and len(out) < MAX_NODES and time.time() < deadline:
             node = stack.pop()
+            if node is None:  # a child that went away while we looked
+                continue
             try:
                 states = node.get_state_set()
                 if node is not app and not states.contains(Atspi.StateType.SHOWING):
@@ -85,7 +87,7 @@ class Screen:
                                         box.width, box.height, picked))
                 count = node.get_child_count()
                 stack.extend(node.get_child_at_index(i) for i in reversed(range(count)))
-            except gi.repository.GLib.Error:
+            except (gi.repository.GLib.Error, AttributeError):
                 continue
         return [n for n in out if n is not None]
 

@@ -402,9 +402,21 @@ def log_out(c):
 
 
 def close_window(c):
-    c.desktop.activate(c.window)
-    c.desktop.key("alt+F4")
-    c.desktop.wait_for(lambda: not c.window_shown(), 10, "the window is still shown after alt+F4")
+    # The window manager closes the window that has the focus: a click on
+    # the title bar gives it that, as a person would.
+    box = c.window_box()
+    for _ in range(3):
+        if box:
+            c.desktop.click(box.x + box.width // 2, box.y - 10)
+        c.desktop.activate(c.window)
+        c.desktop.key("alt+F4")
+        try:
+            c.desktop.wait_for(lambda: not c.window_shown(), 5, "")
+            break
+        except TimeoutError:
+            continue
+    else:
+        raise Failed("the window is still shown after alt+F4")
     time.sleep(1.5)
     if not c.alive():
         raise Failed(f"the process ended with {c.app.returncode} when its window closed")
