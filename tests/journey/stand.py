@@ -23,6 +23,8 @@ ENGINE_PORTS = (12334, 17650)
 
 def port_taken(port):
     with socket.socket() as s:
+        # Connections of an earlier run waiting out TIME_WAIT do not count.
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         try:
             s.bind(("127.0.0.1", port))
         except OSError:
