@@ -23,8 +23,10 @@ SUCCESS_CODES = (0, "0", 200, "200")
 MESSAGE_KEYS = ("msg", "message")
 CONTENT_TYPES = ("application/json; charset=utf-8", "text/plain; charset=utf-8")
 
-# The guest log-in counts only 0 as success.
+# The guest log-in counts only 0 as success; the check-in also any code
+# whose message is "success".
 ZERO_ONLY = {"/api/yk_login"}
+CHECK_IN = "/api/checkin_bonus"
 
 _USER_PATHS = ("/api/yk_login", "/api/login_pwd", "/api/login_code", "/api/register_code",
                "/api/get_userinfo", "/api/yk_bind")
@@ -34,7 +36,8 @@ _NODE_LIST_PATHS = ("/api/node_list", "/api/node_list_free", "/api/auto_node_lis
 # Paths whose reader decodes "data" sent as the JSON text of its list or object.
 TEXT_DATA = set(_USER_PATHS + _REGION_PATHS) | {
     "/api/bulletin_list", "/api/vip_types", "/api/pay_channel_groups", "/api/order_list",
-    "/api/device_list", "/api/order_query", "/api/app_config", "/api/update_version"}
+    "/api/device_list", "/api/order_query", "/api/app_config", "/api/update_version", "/api/pay_client",
+    "/api/checkin_bonus"}
 
 # Lists whose reader skips elements that are no object.
 STRAY_LISTS = set(_REGION_PATHS + _NODE_LIST_PATHS) | {
@@ -79,6 +82,8 @@ def _with_stray(items: list, n: int) -> list:
 def _code(reply: Reply, path: str, n: int):
     if reply.code == 0 and reply.status == 200:
         forms = SUCCESS_CODES[:2] if path in ZERO_ONLY else SUCCESS_CODES
+        if path == CHECK_IN and reply.msg == "success":
+            forms = SUCCESS_CODES + (1,)
         return forms[n % len(forms)]
     # Other codes alternate between a number and its text.
     return reply.code if n % 2 == 0 else str(reply.code)

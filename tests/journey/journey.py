@@ -97,6 +97,7 @@ def main():
 def run(journey, ctx):
     for number, (name, needs, fn) in enumerate(journey, start=1):
         shot = ctx.out / f"{number:02d}-{steps.slug(name)}.png"
+        ctx.step_prefix = f"{number:02d}"
         absent = [t for t in needs if not built(t)]
         if absent:
             print(f"journey: {number:02d} {name}: skipped, not built yet ({', '.join(absent)})", flush=True)

@@ -47,6 +47,7 @@ class Context:
         self.region = None  # the region the home page's card names
         self.paid = False
         self.browser_log = work / "browser.log"
+        self.step_prefix = "00"
 
     # The app
 
@@ -135,6 +136,10 @@ class Context:
             if time.time() > deadline:
                 raise Failed(f"{what or describe(query)} still shows after {timeout} s")
             time.sleep(0.3)
+
+    def snap(self, label):
+        """A picture in the middle of a step, named after the step's number."""
+        self.screenshot(self.out / f"{self.step_prefix}-{slug(label)}.png")
 
     def screenshot(self, path):
         window = self.window if self.window and self.alive() and self.window_shown() else None
@@ -292,6 +297,8 @@ def pay(c):
                        "the browser was not opened on a checkout that pays")
     c.browser = c.desktop.wait_for(lambda: c.desktop.windows_by_class("journey-browser"), 10,
                                    "the browser window did not open")[0]
+    time.sleep(0.5)
+    c.desktop.screenshot(c.out / f"{c.step_prefix}-the-browser.png")
     return c.browser_log.read_text().splitlines()[0].split("?")[0]
 
 
@@ -336,9 +343,11 @@ def notifications(c):
         c.press(contains="消息通知")
         c.see(name="消息通知", what="the notifications page")
     c.see(contains="青隼加速器 1.0", timeout=20, what="the official bulletins")
+    c.snap("official bulletins")
     c.press(name="我的消息", role=("page tab",) + BUTTONS)
     c.see(matches=lambda n: n.name in ("暂无消息",) or n.role == "list item", timeout=20,
           what="the personal messages (or 暂无消息)")
+    c.snap("my messages")
     back(c)
 
 
@@ -359,6 +368,7 @@ def feedback(c):
     c.desktop.type_text(str(picture))
     c.desktop.key("Return")
     c.see(name="截图", timeout=20, what="the attached screenshot")
+    c.snap("feedback filled in")
     c.see(contains="1/", timeout=20, what="the counter 1/…")
     time.sleep(1.5)  # the upload of the picture
     c.press(name="提交反馈")
@@ -373,18 +383,21 @@ def orders(c):
     open_from_profile(c, "我的订单", "我的订单")
     if c.paid:
         c.see(contains="已支付", timeout=30, what="the paid order (已支付)")
+    c.snap("orders page")
     back(c)
 
 
 def devices(c):
     open_from_profile(c, "设备管理", "设备管理")
     c.see(contains="当前设备", timeout=30, what="this device (当前设备)")
+    c.snap("device page")
     back(c)
 
 
 def about(c):
     open_from_profile(c, "关于我们", "关于我们")
     node = c.see(contains="版本", timeout=20, what="the version")
+    c.snap("about page")
     back(c)
     return node.name
 
