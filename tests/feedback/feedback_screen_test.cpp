@@ -148,5 +148,6 @@ TEST_F(FeedbackScreenTest, WithoutStorageKeysOnlyTextCanBeSent) {
   vm->setContent(QStringLiteral("只有文字"));
   vm->submit();
   ASSERT_TRUE(waitUntil([&] { return sent().size() == 1; }, 10000));
-  EXPECT_FALSE(sent()[0].contains("img_url") && !sent()[0]["img_url"].is_null());
+  EXPECT_TRUE(sent()[0]["img_url"].is_null());
+  EXPECT_TRUE(waitUntil([&] { return scope().dialogs().count() == 0; }));
 }
