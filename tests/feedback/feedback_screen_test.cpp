@@ -151,3 +151,18 @@ TEST_F(FeedbackScreenTest, WithoutStorageKeysOnlyTextCanBeSent) {
   EXPECT_TRUE(sent()[0]["img_url"].is_null());
   EXPECT_TRUE(waitUntil([&] { return scope().dialogs().count() == 0; }));
 }
+
+TEST_F(FeedbackScreenTest, ReopeningThePageKeepsTheScreenshotsButNotTypeOrText) {
+  auto* vm = open();
+  picks() = {writeFile(dir, QStringLiteral("a.png"), 2048)};
+  vm->addScreenshot();
+  ASSERT_TRUE(waitUntil([&] { return images().size() == 1 && settled(); }, 10000));
+  vm->selectType(2);
+  vm->setContent(QStringLiteral("写了一半"));
+  vm = open();  // the page closed and opened again
+  ASSERT_NE(vm, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return vm->content().isEmpty() && vm->selectedType() == 0; }));
+  EXPECT_EQ(text(item(QStringLiteral("contentField"))), "");
+  EXPECT_EQ(images().size(), 1);
+  EXPECT_EQ(text(item(QStringLiteral("imageCounter"))), "1/4");
+}
