@@ -7,6 +7,7 @@
 #include "app/core/view/view_scope.h"
 #include "app/features/feedback/feedback_view_model.h"
 #include "app/features/feedback/providers/feedback_images_provider.h"
+#include "app/features/feedback/providers/feedback_provider.h"
 #include "feedback/feedback_fixture.h"
 
 using namespace feedback_test;
@@ -159,9 +160,12 @@ TEST_F(FeedbackScreenTest, ReopeningThePageKeepsTheScreenshotsButNotTypeOrText) 
   ASSERT_TRUE(waitUntil([&] { return images().size() == 1 && settled(); }, 10000));
   vm->selectType(2);
   vm->setContent(QStringLiteral("写了一半"));
-  vm = open();  // the page closed and opened again
+  load(QStringLiteral("FeedbackHistoryScreen"));  // the page closed
+  ASSERT_TRUE(waitUntil([&] { return !container().exists(app::feedbackContentProvider); }));
+  vm = open();
   ASSERT_NE(vm, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return vm->content().isEmpty() && vm->selectedType() == 0; }));
+  EXPECT_EQ(vm->content(), "");
+  EXPECT_EQ(vm->selectedType(), 0);
   EXPECT_EQ(text(item(QStringLiteral("contentField"))), "");
   EXPECT_EQ(images().size(), 1);
   EXPECT_EQ(text(item(QStringLiteral("imageCounter"))), "1/4");
