@@ -29,6 +29,7 @@
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "runtime/error_text.h"
 #include "runtime/settings.h"
+#include "support/dies_with_parent.h"
 #include "support/event_loop.h"
 #include "support/local_http_server.h"
 #include "support/qml/qml_screen_fixture.h"
@@ -59,6 +60,7 @@ class HomeEndToEndTest : public testing_support::QmlScreenFixture {
     g_dir = dir.path();
 
     const quint16 ssPort = testing_support::LocalHttpServer::unusedPort();
+    testing_support::dieWithParent(ss);
     ss.start("/usr/bin/ss-server", {"-s", "127.0.0.1", "-p", QString::number(ssPort), "-k", kPassword, "-m", kMethod});
     ASSERT_TRUE(ss.waitForStarted());
     const QJsonArray nodes{QJsonObject{{"type", "shadowsocks"},

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <functional>
 
+#include "support/dies_with_parent.h"
 #include "x11_client.h"
 
 namespace {
@@ -44,6 +45,7 @@ class HostProcessTest : public ::testing::Test {
     host_ = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("青隼"));
     ASSERT_TRUE(QFileInfo::exists(host_)) << host_.toStdString();
 
+    for (QProcess* p : {&server_, &host_process_, &second_}) testing_support::dieWithParent(*p);
     // Xvfb picks a free display and writes its number to stdout.
     server_.start(
         xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
