@@ -9,8 +9,10 @@
 #include <cstdlib>
 
 #include "app/core/bootstrap/app_main.h"
+#include "app/core/network/sign_in_notice.h"
 #include "app/core/single_instance/single_instance.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/view/snack_bar_host.h"
 #include "app/core/view/view_scope.h"
 #include "app/core/window/window_notifier.h"
 #include "embedding/app_entry_point.h"
@@ -28,12 +30,19 @@ class ControllerRootView final : public app::RootViewHost {
     // The style is fixed before any control is created.
     app::AppTheme::applyStyle();
     scope_ = std::make_unique<app::ViewScope>(container);
-    return controller_->setRootUrl(QUrl(QStringLiteral("qrc:/qt/qml/Kestrel/KestrelApp.qml")));
+    auto shown = controller_->setRootUrl(QUrl(QStringLiteral("qrc:/qt/qml/Kestrel/KestrelApp.qml")));
+    if (shown) {
+      app::sign_in_notice::setSink([](const QString& text) {
+        if (app::ViewScope::exists()) app::ViewScope::current().snackBars().show(text);
+      });
+    }
+    return shown;
   }
 
   QQuickWindow* quickWindow() const override { return controller_->quickView(); }
 
   void release() override {
+    app::sign_in_notice::setSink({});
     // Everything QML made lets go of the container before the container goes.
     controller_->quickView()->setSource(QUrl());
     controller_->engine()->clearComponentCache();
