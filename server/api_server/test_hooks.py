@@ -3,7 +3,7 @@
 import ipaddress
 import json
 
-from . import forced, membership, payments, users
+from . import forced, membership, payments, sessions, users
 from .routing import Response
 
 
@@ -54,6 +54,17 @@ def _membership(ctx, body, now) -> Response:
         return _json(200, users.view(user, now))
 
 
+def _guest_token(ctx, body, now) -> Response:
+    """A new guest signed in on {"device_id"}: its token, for a run that starts signed in."""
+    client = {"device_id": str(body.get("device_id") or "test-device"), "device_name": "test",
+              "platform": "macos"}
+    with ctx.store.lock:
+        user = users.create(ctx.store, "guest", None, now)
+        token = sessions.issue(ctx.store, user, client, now)
+        ctx.store.save()
+    return _json(200, {"token": token})
+
+
 def _reset(ctx) -> Response:
     ctx.store.reset()
     ctx.objects.clear()
@@ -74,6 +85,8 @@ def handle(ctx, method: str, name: str, query: dict, raw: bytes, now: float) -> 
             return _order_paid(ctx, body, now)
         if method == "POST" and name == "force":
             return _json(200, forced.add(ctx.store, body))
+        if method == "POST" and name == "guest_token":
+            return _guest_token(ctx, body, now)
         if method == "POST" and name == "membership":
             return _membership(ctx, body, now)
         if method == "GET" and name == "uploads":
