@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "app/core/app_info/app_info_state.h"
 #include "app/core/bootstrap/umeng_analytics.h"
 #include "app/core/network/sign_in_notice.h"
@@ -286,4 +288,20 @@ TEST_F(AppStartUp, AStoredSignInWhoseTokenIsGoneEndsAtOnceWithOneNotice) {
               c.signedIn ? std::nullopt : std::optional(QString::fromUtf8(app::sign_in_notice::kLost)));
   }
   app::sign_in_notice::resetForTesting();
+}
+
+TEST_F(AppStartUp, TerminatingSignalsQuitTheWayTheTrayMenuDoes) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    BootHarness h;
+    h.start();
+    ASSERT_EQ(h.main->stage(), app::AppMain::Stage::running);
+    ASSERT_EQ(::raise(signal), 0);
+    // Abort (the engine asked to stop), tray icon removed, window closed for good.
+    ASSERT_TRUE(processUntil([&] { return h.window->destroyed; }, 10000));
+    EXPECT_TRUE(h.tray->destroyed);
+    ::raise(signal);  // a second one while quitting changes nothing
+    testing_support::drainEvents();
+    EXPECT_FALSE(h.exitStatus.has_value());
+  }
 }

@@ -31,6 +31,7 @@
 #include "runtime/settings.h"
 #include "support/dies_with_parent.h"
 #include "support/event_loop.h"
+#include "support/free_engine_ports.h"
 #include "support/local_http_server.h"
 #include "support/qml/qml_screen_fixture.h"
 #include "support/stand_in_api_server.h"
@@ -138,6 +139,7 @@ class HomeEndToEndTest : public testing_support::QmlScreenFixture {
   VpnStatus vpnStatus() { return container().read(app::vpnStateProvider).status; }
 
   QTemporaryDir dir;
+  testing_support::FreeEnginePorts ports;
   QProcess ss;
   testing_support::StandInApiServer server;
 };

@@ -55,6 +55,10 @@ void forgetSignInWithoutToken(DioClient& dio) {
 rt::Task<void> setUpNetwork(rt::ProviderContainer* c, DioClient* dio, DeviceInfo* device, AppInfo info) {
   dio->setPreferences(co_await c->future(sharedPreferencesProvider));
   dio->setCredentialStore(c->read(proxy_core::credentialStoreProvider));
+  // One line for a settings file that is missing or damaged: the requests
+  // that need it are then refused with a message of their own.
+  if (const QString problem = rt::Settings::instance().problem(); !problem.isEmpty())
+    proxy_core::Logger::bootstrap().warning(problem);
   const QString secret = rt::Settings::instance().text(QStringLiteral("api_secret"));
   const QString channel = adChannel().value_or(QString::fromLatin1(NativeBridge::kDefaultChannel));
   dio->setup(CryptoUtil(secret, secret), AppBootstrap::publicParams(info, *device, channel));
