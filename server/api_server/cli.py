@@ -39,6 +39,8 @@ def _parser() -> argparse.ArgumentParser:
                    help="answer the update check with latest_version (default: no update)")
     p.add_argument("--no-test-hooks", action="store_true", help="turn /__test/ off")
     p.add_argument("--quiet", action="store_true", help="no request log")
+    p.add_argument("--lenient", action="store_true",
+                   help="answer in the lenient forms a real server sends (see lenient.py)")
     return p
 
 
@@ -70,6 +72,8 @@ def build_settings(args) -> settings_mod.Settings:
         data["quiet"] = True
     if args.offer_update:
         data["offer_update"] = True
+    if args.lenient:
+        data["lenient"] = True
     s = settings_mod.from_mapping(data)
     s.validate()
     return s
