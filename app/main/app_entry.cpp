@@ -79,7 +79,6 @@ class ControllerRootView final : public app::RootViewHost {
 
 }  // namespace
 
-
 // Called once by the view controller after the host registered the plug-ins.
 extern "C" Q_DECL_EXPORT int kr_app_main(embedding::ViewController* controller) {
   if (!controller) return 1;

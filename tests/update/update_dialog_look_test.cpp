@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 
 #include "app/core/router/app_router.h"
@@ -35,11 +36,16 @@ TEST_F(UpdateDialogLook, TheHeaderIsOneGradientDownToItsLowerEdge) {
   ASSERT_TRUE(waitUntil([&] { return header->width() > 100; }));
   // The dialog fades in: look once it is fully there.
   waitUntil([] { return false; }, 1000);
-  const QImage shot = view().grabWindow();
-  const qreal dpr = shot.devicePixelRatio();
+  // The header as the window draws it (a grab of the whole window would keep
+  // Qt's textures past the end of the test).
+  const auto grab = header->grabToImage();
+  ASSERT_TRUE(grab);
+  bool ready = false;
+  QObject::connect(grab.data(), &QQuickItemGrabResult::ready, [&ready] { ready = true; });
+  ASSERT_TRUE(waitUntil([&] { return ready; }));
+  const QImage shot = grab->image();
   const auto at = [&](qreal x, qreal y) {
-    const QPointF p = header->mapToScene(QPointF(x, y)) * dpr;
-    return shot.pixelColor(p.toPoint());
+    return shot.pixelColor(QPointF(x * shot.width() / header->width(), y * shot.height() / header->height()).toPoint());
   };
   // Down the left side the gradient's colour stays the same: no band of
   // another colour along the lower edge.
