@@ -126,6 +126,10 @@ class HostProxyRecovery : public ::testing::Test {
     env.insert("QINGSUN_MIXED_PORT", QString::number(ports_.mixed));
     env.insert("QINGSUN_LOCAL_DNS_PORT", QString::number(ports_.dns));
     env.remove("DBUS_SESSION_BUS_ADDRESS");
+    // Under AddressSanitizer the host's leak report is the GL and X driver
+    // libraries Qt unloads at exit (frames of "<unknown module>", which no
+    // suppression can name); the app's own code is leak-checked in process.
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
     app_.setProcessEnvironment(env);
     app_.setProcessChannelMode(QProcess::ForwardedChannels);
     app_.start(host_, {});
