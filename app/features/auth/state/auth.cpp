@@ -148,7 +148,7 @@ rt::Task<Auth::Message> Auth::logIn(QString path, nlohmann::json body, QString a
 // A success that brings no token while none is held signs nobody in: every
 // request after it would be answered 401.
 bool Auth::signsInWithoutToken(const ApiResponse<>& answer) {
-  const auto token = textMember(answerObject(answer.data), "token");
+  const auto token = json_fields::text(answerObject(answer.data), "token");
   if (token && !token->isEmpty()) return false;
   if (!api().authToken().current().isEmpty()) return false;
   qDebug().noquote() << QStringLiteral("登录应答中没有 token，按登录失败处理");
