@@ -28,8 +28,13 @@ class SnackBarHost : public QObject {
   Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
   // Grows with every notice shown, so the drawn bar restarts its animation.
   Q_PROPERTY(int serial READ serial NOTIFY currentChanged)
+  // How the current notice is drawn: plain, or green with a check, or red.
+  Q_PROPERTY(Tone tone READ tone NOTIFY currentChanged)
 
  public:
+  enum class Tone { Plain, Success, Error };
+  Q_ENUM(Tone)
+
   static constexpr rt::Millis kDefaultDuration{4000};
 
   // Not default-constructible: QML takes the scope's host through create().
@@ -40,13 +45,14 @@ class SnackBarHost : public QObject {
 
   // Texts are drawn as plain text.
   Q_INVOKABLE void show(const QString& text) { show(text, kDefaultDuration); }
-  void show(const QString& text, rt::Millis duration);
+  void show(const QString& text, rt::Millis duration, Tone tone = Tone::Plain);
   // Ends the current notice now (a swipe, a tap on the bar).
   Q_INVOKABLE void dismiss();
 
   QString text() const { return current_; }
   bool showing() const { return showing_; }
   int serial() const { return serial_; }
+  Tone tone() const { return tone_; }
   std::size_t queued() const { return queue_.size(); }
 
  signals:
@@ -56,6 +62,7 @@ class SnackBarHost : public QObject {
   struct Notice {
     QString text;
     rt::Millis duration;
+    Tone tone;
   };
   void showNext();
 
@@ -64,6 +71,7 @@ class SnackBarHost : public QObject {
   QString current_;
   bool showing_ = false;
   int serial_ = 0;
+  Tone tone_ = Tone::Plain;
   rt::Subscription timer_;
 };
 
