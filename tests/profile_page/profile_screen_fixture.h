@@ -7,7 +7,7 @@
 #include "app/core/view/snack_bar_host.h"
 #include "app/core/view/view_scope.h"
 #include "app/features/auth/state/auth.h"
-#include "app/features/home/vpn/vpn_state_notifier.h"
+#include "app/features/connect/state/vpn_state_notifier.h"
 #include "proxy_core/core/haptic/haptic_platform.h"
 #include "proxy_core/features/connection/data/connection_repository_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"

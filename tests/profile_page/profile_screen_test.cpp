@@ -164,7 +164,8 @@ TEST_F(ProfileScreenTest, CheckinButtonGoesToDoneAndSaysSo) {
   click(item("checkinButton"));
   ASSERT_TRUE(waitUntil([&] { return vm->checkinState() == QStringLiteral("done"); }));
   ASSERT_TRUE(waitUntil([&] { return snackBar() == QStringLiteral("签到成功！"); }));
-  EXPECT_EQ(scope().snackBars().tone(), app::SnackBarHost::Tone::Success);
+  EXPECT_EQ(scope().snackBars().color(), QColor(0x16, 0xA3, 0x4A));
+  EXPECT_TRUE(scope().snackBars().check());
   EXPECT_EQ(shownText("checkinLabel"), QStringLiteral("今日已签到"));
 
   // Done: a tap sends nothing.
@@ -182,7 +183,8 @@ TEST_F(ProfileScreenTest, FailedCheckinSaysSoWithoutTheServersText) {
   StandInSession::force(QStringLiteral("/api/checkin_bonus"), 40010, QStringLiteral("今日已签到，明天再来吧"));
   click(item("checkinButton"));
   ASSERT_TRUE(waitUntil([&] { return snackBar() == QStringLiteral("签到失败"); }));
-  EXPECT_EQ(scope().snackBars().tone(), app::SnackBarHost::Tone::Error);
+  EXPECT_EQ(scope().snackBars().color(), QColor(0xDC, 0x26, 0x26));
+  EXPECT_FALSE(scope().snackBars().check());
   EXPECT_EQ(vm->checkinState(), QStringLiteral("todo"));
 }
 

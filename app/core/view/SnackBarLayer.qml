@@ -16,21 +16,20 @@ Item {
         width: parent.width - 24
         height: Math.max(48, label.implicitHeight + 28)
         radius: 8
-        color: SnackBarHost.tone === SnackBarHost.Success ? "#16A34A"
-             : SnackBarHost.tone === SnackBarHost.Error ? "#DC2626" : "#323232"
+        color: SnackBarHost.color
         opacity: SnackBarHost.showing ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
 
         Canvas {
-            id: check
+            id: checkMark
             objectName: "snackBarCheck"
             anchors.left: parent.left
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             height: 20
-            visible: SnackBarHost.tone === SnackBarHost.Success
+            visible: SnackBarHost.check
             Accessible.ignored: true
             onPaint: {
                 const ctx = getContext("2d")
@@ -49,7 +48,7 @@ Item {
             id: label
             objectName: "snackBarText"
             anchors.fill: parent
-            anchors.leftMargin: check.visible ? 42 : 16
+            anchors.leftMargin: checkMark.visible ? 42 : 16
             anchors.rightMargin: 16
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap

@@ -16,8 +16,8 @@ SnackBarHost* SnackBarHost::create(QQmlEngine*, QJSEngine*) {
   return host;
 }
 
-void SnackBarHost::show(const QString& text, rt::Millis duration, Tone tone) {
-  queue_.push_back({text, duration, tone});
+void SnackBarHost::show(const QString& text, rt::Millis duration, const QColor& color, bool check) {
+  queue_.push_back({text, duration, color, check});
   if (!showing_) showNext();
 }
 
@@ -34,7 +34,8 @@ void SnackBarHost::showNext() {
   Notice next = std::move(queue_.front());
   queue_.pop_front();
   current_ = next.text;
-  tone_ = next.tone;
+  color_ = next.color;
+  check_ = next.check;
   showing_ = true;
   ++serial_;
   emit currentChanged();

@@ -11,6 +11,9 @@ namespace app {
 
 namespace {
 
+const QColor kSuccessGreen{0x16, 0xA3, 0x4A};
+const QColor kFailureRed{0xDC, 0x26, 0x26};
+
 bool nonEmpty(const std::optional<QString>& text) { return text && !text->isEmpty(); }
 
 QString twoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -122,9 +125,9 @@ rt::Task<void> ProfileHeaderViewModel::checkinFlow(QPointer<ProfileHeaderViewMod
   if (!self) co_return;
   auto& snackBars = ViewScope::current().snackBars();
   if (done)
-    snackBars.show(QStringLiteral("签到成功！"), kCheckinNoticeDuration, SnackBarHost::Tone::Success);
+    snackBars.show(QStringLiteral("签到成功！"), kCheckinNoticeDuration, kSuccessGreen, true);
   else
-    snackBars.show(QStringLiteral("签到失败"), SnackBarHost::kDefaultDuration, SnackBarHost::Tone::Error);
+    snackBars.show(QStringLiteral("签到失败"), SnackBarHost::kDefaultDuration, kFailureRed);
 }
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #include "app/features/profile/vpn_abort.h"
 
-#include "app/features/home/vpn/vpn_connection_busy.h"
-#include "app/features/home/vpn/vpn_connection_provider.h"
-#include "app/features/home/vpn/vpn_state_notifier.h"
+#include "app/features/connect/flow/vpn_connection_busy.h"
+#include "app/features/connect/flow/vpn_connection_provider.h"
+#include "app/features/connect/state/vpn_state_notifier.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "runtime/provider/provider_container.h"
 
