@@ -11,7 +11,7 @@ AbstractButton {
     signal activated()
 
     readonly property bool todo: checkinState === "todo"
-    implicitWidth: row.implicitWidth + 20
+    implicitWidth: row.implicitWidth + 16
     implicitHeight: Math.max(40, row.implicitHeight + 12)
     hoverEnabled: todo
     Accessible.role: Accessible.Button
@@ -30,7 +30,7 @@ AbstractButton {
         RowLayout {
             id: row
             anchors.centerIn: parent
-            spacing: 6
+            spacing: 5
 
             BusyIndicator {
                 objectName: "checkinSpinner"

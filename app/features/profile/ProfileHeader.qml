@@ -36,12 +36,12 @@ ColumnLayout {
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: 10
 
                 Rectangle {
                     Layout.alignment: Qt.AlignTop
-                    implicitWidth: 56
-                    implicitHeight: 56
+                    implicitWidth: 48
+                    implicitHeight: 48
                     radius: 12
                     color: "white"
                     Image {
@@ -57,21 +57,24 @@ ColumnLayout {
 
                 ColumnLayout {
                     Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    Layout.preferredWidth: 0
                     Layout.alignment: Qt.AlignTop
                     spacing: 6
                     RowLayout {
-                        spacing: 8
+                        Layout.fillWidth: true
+                        spacing: 6
                         Label {
                             objectName: "tierTitle"
                             text: vm.tierTitle
-                            font.pixelSize: 18
+                            font.pixelSize: 17
                             font.weight: Font.Bold
                             color: "white"
                         }
                         Rectangle {
                             objectName: "premiumBadge"
                             visible: vm.premium
-                            implicitWidth: badgeText.implicitWidth + 14
+                            implicitWidth: badgeText.implicitWidth + 12
                             implicitHeight: badgeText.implicitHeight + 6
                             radius: height / 2
                             color: "#FEF3C7"
@@ -79,11 +82,12 @@ ColumnLayout {
                                 id: badgeText
                                 anchors.centerIn: parent
                                 text: "尊享会员"
-                                font.pixelSize: 11
+                                font.pixelSize: 10
                                 font.weight: Font.DemiBold
                                 color: "#92400E"
                             }
                         }
+                        Item { Layout.fillWidth: true }
                     }
                     PlainLabel {
                         objectName: "accountLine"
@@ -107,18 +111,18 @@ ColumnLayout {
                 Layout.fillWidth: true
                 visible: vm.premium
                 Item { Layout.fillWidth: true }
-                Column {
+                ColumnLayout {
                     spacing: 2
                     Label {
                         objectName: "remainingLabel"
-                        anchors.right: parent.right
+                        Layout.alignment: Qt.AlignRight
                         text: vm.remainingLabel
                         font.pixelSize: 12
                         color: "#FEF3C7"
                     }
                     Label {
                         objectName: "remainingText"
-                        anchors.right: parent.right
+                        Layout.alignment: Qt.AlignRight
                         text: vm.remainingText
                         font.pixelSize: 18
                         font.weight: Font.Bold
