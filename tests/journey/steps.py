@@ -330,8 +330,27 @@ def check_in(c):
 def open_from_profile(c, entry, title):
     if "ProfileScreen" in c.skipped or not built("ProfileScreen"):
         raise Skip(f"{entry} is opened from the profile page, not built yet")
+    reveal(c, contains=entry)
     c.press(contains=entry)
     c.see(name=title, what=f"the page {title}")
+
+
+def reveal(c, **query):
+    """Scrolls the page (mouse wheel, down then up) until an entry below or
+    above the fold shows: a long menu does not fit the window."""
+    if c.screen.wait(timeout=3, **query):
+        return
+    for button, notches in ((5, 12), (4, 24)):
+        for _ in range(notches):
+            box = c.window_box()
+            if box is None:
+                return
+            c.desktop.click(box.x + box.width // 2, box.y + box.height // 2, button=button)
+            time.sleep(0.3)
+            if c.seen(**query):
+                # A press on a page still gliding only stops it.
+                time.sleep(1.2)
+                return
 
 
 def notifications(c):
