@@ -348,6 +348,10 @@ def reveal(c, **query):
             c.desktop.click(box.x + box.width // 2, box.y + box.height // 2, button=button)
             time.sleep(0.3)
             if c.seen(**query):
+                # Clear of the bottom bar that covers the page's lowest rows.
+                for _ in range(3 if button == 5 else 0):
+                    c.desktop.click(box.x + box.width // 2, box.y + box.height // 2, button=button)
+                    time.sleep(0.3)
                 # A press on a page still gliding only stops it.
                 time.sleep(1.2)
                 return
