@@ -86,7 +86,13 @@ TEST_F(FeatureMenuTest, UpdateCheckShowsTheDialogOrSaysUpToDate) {
   QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
   logInAsGuest();
   showMenu();
-  // The stand-in server offers a newer version.
+  // The server offers a newer version.
+  StandInSession::answer(QStringLiteral("/api/update_version"),
+                         {{QStringLiteral("has_update"), 1},
+                          {QStringLiteral("force_update"), 0},
+                          {QStringLiteral("latest_version"), QStringLiteral("9.9.9")},
+                          {QStringLiteral("download_url"), QStringLiteral("http://127.0.0.1/pages/download")},
+                          {QStringLiteral("changelog"), QStringLiteral("修复问题")}});
   press("menuUpdate");
   const auto offered = answerDialog(-1);
   EXPECT_EQ(offered.component, QStringLiteral("UpdateDialog"));

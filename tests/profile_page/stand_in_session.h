@@ -66,6 +66,14 @@ class StandInSession {
                             {QStringLiteral("times"), times}};
     ASSERT_FALSE(server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson()).isEmpty());
   }
+  // The next answer of `path` succeeds with this data.
+  static void answer(const QString& path, const QJsonObject& data) {
+    const QJsonObject order{{QStringLiteral("path"), path},
+                            {QStringLiteral("code"), 0},
+                            {QStringLiteral("msg"), QStringLiteral("success")},
+                            {QStringLiteral("data"), data}};
+    ASSERT_FALSE(server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson()).isEmpty());
+  }
   // The next answer of `path` is the real one, held back `ms`.
   static void delay(const QString& path, int ms) {
     const QJsonObject order{{QStringLiteral("path"), path}, {QStringLiteral("delay_ms"), ms}};
