@@ -194,6 +194,9 @@ TEST_F(AboutScreenTest, WaitsWithASpinnerAndShowsAFailureInPlaceOfTheCards) {
   load("AboutScreen");
   EXPECT_TRUE(shown(item("aboutSpinner")));
   EXPECT_FALSE(shown(item("aboutCards")));
+  // The wait ends before the container goes (no frame left suspended).
+  clock.advance(std::chrono::hours(1));
+  testing_support::drainEvents();
 }
 
 TEST_F(AboutScreenTest, AFailedConfigurationReplacesTheCards) {

@@ -232,6 +232,8 @@ TEST_F(DeviceManagementTest, AFailedRuleIsShownAndAskedAgainOnTheNextOpening) {
   ASSERT_TRUE(waitUntil([&] { return !again.ruleLoading(); }));
   EXPECT_EQ(again.ruleError(), "");
   EXPECT_TRUE(again.ruleText().contains(QStringLiteral("设备")));
+  // Its list request ends before the client goes (no frame left suspended).
+  EXPECT_TRUE(waitUntil([&] { return !again.loading(); }));
 }
 
 TEST_F(DeviceManagementTest, TheRuleIsKeptForTheContainerAndAnEmptyRuleReadsLoading) {
@@ -243,6 +245,7 @@ TEST_F(DeviceManagementTest, TheRuleIsKeptForTheContainerAndAnEmptyRuleReadsLoad
   drainEvents();
   EXPECT_FALSE(again.ruleLoading());
   EXPECT_EQ(again.ruleText(), "加载中...");
+  EXPECT_TRUE(waitUntil([&] { return !again.loading(); }));
 }
 
 // The list is dropped with the page: the next visit starts empty.

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/core/theme/app_theme.h"
+#include "app/core/view/dialog_host.h"
 #include "app/core/view/view_scope.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "runtime/provider/provider_container.h"
@@ -24,6 +25,18 @@ namespace {
 QmlScreenFixture::QmlScreenFixture() { app::AppTheme::applyStyle(); }
 
 QmlScreenFixture::~QmlScreenFixture() {
+  // A dialog left open keeps the flow awaiting it suspended for good (its
+  // frame leaks): close each while its view model still lives, as a user
+  // would before quitting. Answers resume their flows on the next turn of the
+  // loop, and a flow may answer with one more dialog.
+  if (scope_) {
+    auto& dialogs = scope_->dialogs();
+    for (int round = 0; round < 8; ++round) {
+      while (dialogs.count() > 0) dialogs.close(dialogs.topId());
+      drainEvents();
+      if (dialogs.count() == 0) break;
+    }
+  }
   // The view first (its bindings read the scope), then the scope, then the container.
   view_.reset();
   scope_.reset();
