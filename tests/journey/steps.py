@@ -331,6 +331,8 @@ def open_from_profile(c, entry, title):
     if "ProfileScreen" in c.skipped or not built("ProfileScreen"):
         raise Skip(f"{entry} is opened from the profile page, not built yet")
     c.press(contains=entry)
+    # The profile page names its entries too: the pushed page has a back arrow.
+    c.see(name="返回", role=BUTTONS, what=f"the page {title} (its back arrow)")
     c.see(name=title, what=f"the page {title}")
 
 
