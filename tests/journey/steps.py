@@ -284,7 +284,7 @@ def connected_to_it(c):
 def plans_tab(c):
     c.press(name="套餐", role=("page tab",) + BUTTONS)
     c.see(name="立即支付", role=BUTTONS, timeout=30, what="立即支付")
-    picked = [n for n in c.screen.find(role=BUTTONS) if n.chosen and "元" in n.name + n.description]
+    picked = [n for n in c.screen.find(role=BUTTONS) if n.chosen and ("¥" in n.name or "元" in n.name)]
     if not picked:
         raise Failed("no plan is preselected")
     return f"preselected {picked[0].name!r}"
