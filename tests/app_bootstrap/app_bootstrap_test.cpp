@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <csignal>
+
 #include "app/core/app_info/app_info_state.h"
 #include "app/core/bootstrap/umeng_analytics.h"
+#include "app/core/network/sign_in_notice.h"
 #include "app/core/network/unauthorized_hook.h"
 #include "boot_harness.h"
 #include "embedding/method_channel.h"
@@ -72,6 +76,8 @@ class AppStartUp : public ::testing::Test {
 TEST_F(AppStartUp, RunsItsStepsInOrderAndShowsTheRootView) {
   testing_support::MessageCapture lines;
   testing_support::LogCapture logs;
+  // Version and build number apart, so that each parameter shows its own.
+  QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3+45"));
   BootHarness h;
   auto credentials = proxy_core::makeInMemoryCredentialStore();
   ASSERT_TRUE(testing_support::await(credentials->write("auth_token", "saved-token")));
@@ -100,7 +106,9 @@ TEST_F(AppStartUp, RunsItsStepsInOrderAndShowsTheRootView) {
   EXPECT_EQ(params.value("platform").toString(), "macos");
   EXPECT_EQ(params.value("device_id").toString(), *h.device.deviceId());
   EXPECT_EQ(params.value("ad_channel").toString(), "guanwang");
-  EXPECT_EQ(params.value("app_version").toString(), info->version);
+  EXPECT_EQ(params.value("app_version").toString(), "1.2.3");
+  EXPECT_EQ(params.value("build_number").toString(), "45");
+  EXPECT_EQ(params.value("device_name").toString(), h.device.deviceName());
   EXPECT_TRUE(h.dio.preferences());
 
   // Quitting releases the root view before the container.
@@ -256,4 +264,49 @@ TEST_F(AppStartUp, ASecondLaunchDuringTheStartUpOpensTheWindowOnceStarted) {
   ASSERT_EQ(h.main->stage(), app::AppMain::Stage::running);
   EXPECT_TRUE(h.window->visible);
   EXPECT_TRUE(h.window->focused);
+}
+
+TEST_F(AppStartUp, AStoredSignInWhoseTokenIsGoneEndsAtOnceWithOneNotice) {
+  const struct {
+    const char* name;
+    std::map<QString, QVariant> more;
+    bool signedIn;
+  } cases[] = {
+      {"the token is there", {{"auth_token", "t1"}}, true},
+      {"the keyring gave none", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::sign_in_notice::resetForTesting();
+    std::map<QString, QVariant> values{
+        {"onboarding_completed", true}, {"auth_logged_in", true}, {"is_guest", true}, {"auth_user", QString("{}")}};
+    values.insert(c.more.begin(), c.more.end());
+    auto store = proxy_core::SharedPreferences::inMemory(values);
+    BootHarness h;
+    h.extra.push_back(proxy_core::sharedPreferencesProvider.overrideWithValue(store));
+    h.start();
+    ASSERT_EQ(h.main->stage(), app::AppMain::Stage::running);
+    EXPECT_EQ(store->getBool("auth_logged_in"), c.signedIn);
+    EXPECT_EQ(store->containsKey("is_guest"), c.signedIn);
+    EXPECT_EQ(store->containsKey("auth_user"), c.signedIn);
+    EXPECT_EQ(app::sign_in_notice::pending(),
+              c.signedIn ? std::nullopt : std::optional(QString::fromUtf8(app::sign_in_notice::kLost)));
+  }
+  app::sign_in_notice::resetForTesting();
+}
+
+TEST_F(AppStartUp, TerminatingSignalsQuitTheWayTheTrayMenuDoes) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    BootHarness h;
+    h.start();
+    ASSERT_EQ(h.main->stage(), app::AppMain::Stage::running);
+    ASSERT_EQ(::raise(signal), 0);
+    // Abort (the engine asked to stop), tray icon removed, window closed for good.
+    ASSERT_TRUE(processUntil([&] { return h.window->destroyed; }, 10000));
+    EXPECT_TRUE(h.tray->destroyed);
+    ::raise(signal);  // a second one while quitting changes nothing
+    testing_support::drainEvents();
+    EXPECT_FALSE(h.exitStatus.has_value());
+  }
 }

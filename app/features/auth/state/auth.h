@@ -55,6 +55,7 @@ class Auth : public rt::Notifier<AuthState> {
   enum class LogInKind { password, code, guest };
 
   rt::Task<Message> logIn(QString path, nlohmann::json body, QString account, AuthType type, LogInKind kind);
+  bool signsInWithoutToken(const ApiResponse<>& answer);
   rt::Task<Message> completeLogIn(ApiResponse<> answer, QString account, AuthType type, LogInKind kind);
   rt::Task<Message> endSignIn(QString path, bool post, QString fallback);
   rt::Task<void> clearSignIn();
@@ -63,8 +64,11 @@ class Auth : public rt::Notifier<AuthState> {
   void beginBusy(bool clearError);
   void endBusy();
   qint64 nowMillis();
+  DioClient& api();
 
   std::uint64_t generation_ = 0;
+  // Read once: the flows still reach it after an await.
+  DioClient* client_ = nullptr;
 };
 
 // Lives as long as the container: the forced sign-out resets it, and the
