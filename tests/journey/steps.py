@@ -390,7 +390,7 @@ def feedback(c):
     c.click(field)
     c.desktop.type_text(FEEDBACK_TEXT)
     c.press(name="添加截图")
-    picture = sorted(c.out.glob("*-home.png"))[0]
+    picture = sorted(c.out.glob("*home*.png"))[0]
     label = c.see(name="File name:", role=("label",), timeout=15, what="the picture chooser")
     time.sleep(0.5)
     boxes = [n for n in c.screen.find(role=("text", "combo box", "entry"))
