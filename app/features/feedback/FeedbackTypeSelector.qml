@@ -46,6 +46,8 @@ Rectangle {
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData
                     Accessible.checked: active
+                    // The button's own state is what reaches the accessibility bus.
+                    checked: active
                     onClicked: card.picked(index)
                     background: Rectangle {
                         radius: 10

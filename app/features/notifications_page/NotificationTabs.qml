@@ -29,6 +29,7 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData
                 Accessible.selected: active
+                checked: active
                 onClicked: tabs.picked(index)
                 contentItem: PlainLabel {
                     text: tab.modelData
