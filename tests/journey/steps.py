@@ -148,6 +148,25 @@ class Context:
                 node = found[0]
         raise Failed(f"{describe(query)} stays outside the window")
 
+    def type_into(self, query, text, what):
+        """Types into a field once it has the keyboard focus; a loaded machine may take a while to hand it over."""
+        for _ in range(3):
+            field = self.see(what=what, **query)
+            self.desktop.activate(self.window)
+            self.click(field)
+            try:
+                self.desktop.wait_for(lambda: any("focused" in n.states for n in self.screen.find(**query)), 5, "")
+            except TimeoutError:
+                continue
+            self.desktop.type_text(text)
+            try:
+                self.desktop.wait_for(lambda: any(text in n.text for n in self.screen.find(**query)), 5, "")
+                return
+            except TimeoutError:
+                self.desktop.key("ctrl+a")
+                self.desktop.key("BackSpace")
+        raise Failed(f"{what} did not take the typed text")
+
     def click(self, node):
         x, y = node.centre
         self.desktop.click(x, y)
@@ -415,9 +434,7 @@ def feedback(c):
     before = len(c.stand.hook("feedback") or [])
     c.press(name="连接问题")
     c.expect_chosen(FEEDBACK_TYPES, "连接问题", "the feedback types")
-    field = c.see(role=("text", "paragraph", "entry"), what="the description field")
-    c.click(field)
-    c.desktop.type_text(FEEDBACK_TEXT)
+    c.type_into(dict(role=("text", "paragraph", "entry")), FEEDBACK_TEXT, "the description field")
     c.press(name="添加截图")
     picture = sorted(c.out.glob("*home*.png"))[0]
     label = c.see(name="File name:", role=("label",), timeout=15, what="the picture chooser")
