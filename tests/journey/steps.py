@@ -354,7 +354,9 @@ def plans_tab(c):
     if not in_bar:
         raise Failed("the pay bar names no preselected plan")
     marked = [n.name for n in nodes if n.chosen and n.name.startswith(in_bar[0].name)]
-    return f"preselected {in_bar[0].name!r}" + ("" if marked else "; its card does not say so to assistive technology")
+    if not marked:
+        raise Failed(f"the card of {in_bar[0].name!r} does not tell assistive technology it is chosen")
+    return f"preselected {in_bar[0].name!r}"
 
 
 def pay(c):
