@@ -51,9 +51,9 @@ Rectangle {
                     onClicked: card.picked(index)
                     background: Rectangle {
                         radius: 10
-                        color: tile.active ? "#EFF6FF" : AppTheme.surface
+                        color: tile.active ? AppTheme.blue50 : AppTheme.surface
                         border.width: tile.active ? 2 : 1
-                        border.color: tile.active ? AppTheme.primary : "#D1D5DB"
+                        border.color: tile.active ? AppTheme.primary : AppTheme.gray300
                     }
                     contentItem: Column {
                         spacing: 6
@@ -61,14 +61,14 @@ Rectangle {
                         FeedbackIcon {
                             anchors.horizontalCenter: parent.horizontalCenter
                             name: card.icons[tile.index] || ""
-                            color: tile.active ? AppTheme.primary : "#6B7280"
+                            color: tile.active ? AppTheme.primary : AppTheme.gray500
                         }
                         PlainLabel {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tile.modelData
                             font.pixelSize: 13
                             font.weight: tile.active ? Font.Bold : Font.Normal
-                            color: tile.active ? AppTheme.primary : "#6B7280"
+                            color: tile.active ? AppTheme.primary : AppTheme.gray500
                         }
                     }
                 }

@@ -37,7 +37,7 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 15
                     font.weight: tab.active ? Font.DemiBold : Font.Normal
-                    color: tab.active ? AppTheme.primary : "#6B7280"
+                    color: tab.active ? AppTheme.primary : AppTheme.gray500
                 }
                 background: Item {
                     Rectangle {
@@ -57,7 +57,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 1
-        color: "#E5E7EB"
+        color: AppTheme.gray200
         z: -1
     }
 }
