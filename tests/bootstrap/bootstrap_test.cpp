@@ -16,6 +16,7 @@
 #include "runtime/error_text.h"
 #include "support/event_loop.h"
 #include "support/fake_clock.h"
+#include "support/forwarding_preferences.h"
 #include "support/log_capture.h"
 
 using namespace proxy_core;
@@ -36,23 +37,9 @@ class SilentActiveProfile : public ActiveProfile {
 };
 
 // A store whose writes throw, so the migration fails.
-class ThrowingStore : public SharedPreferences {
- public:
-  QVariant get(const QString&) const override { return {}; }
-  std::optional<QString> getString(const QString&) const override { return {}; }
-  std::optional<bool> getBool(const QString&) const override { return {}; }
-  std::optional<qint64> getInt(const QString&) const override { return {}; }
-  std::optional<double> getDouble(const QString&) const override { return {}; }
-  std::optional<QStringList> getStringList(const QString&) const override { return {}; }
-  bool containsKey(const QString&) const override { return false; }
-  QStringList keys() const override { return {}; }
-  bool setString(const QString&, const QString&) override { throw rt::Error("disk gone"); }
-  bool setBool(const QString&, bool) override { throw rt::Error("disk gone"); }
-  bool setInt(const QString&, qint64) override { throw rt::Error("disk gone"); }
-  bool setDouble(const QString&, double) override { throw rt::Error("disk gone"); }
-  bool setStringList(const QString&, const QStringList&) override { throw rt::Error("disk gone"); }
-  bool remove(const QString&) override { throw rt::Error("disk gone"); }
-  bool clear() override { throw rt::Error("disk gone"); }
+class ThrowingStore : public testing_support::ForwardingPreferences {
+ protected:
+  bool admit(Write, const QString&, const QString&) override { throw rt::Error("disk gone"); }
 };
 
 struct BootRun {

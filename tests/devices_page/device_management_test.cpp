@@ -11,6 +11,7 @@
 #include "runtime/settings.h"
 #include "support/event_loop.h"
 #include "support/qml/qml_screen_fixture.h"
+#include "support/stand_in_suite.h"
 
 using app::devices::DeviceList;
 using app::devices::deviceListProvider;
@@ -28,28 +29,16 @@ std::string dump(const nlohmann::json& j) { return j.dump(); }
 
 // The page on this device ("qz_mine_1") of an account that is also signed
 // in on a phone and a PC, against the stand-in server.
-class DeviceManagementTest : public testing_support::QmlScreenFixture {
+class DeviceManagementTest : public testing_support::StandInSuite<testing_support::QmlScreenFixture> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing_support::StandInApiServer();
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
-    ASSERT_TRUE(started_) << server_->error().toStdString();
-    server_->hook("POST", QStringLiteral("reset"));
-    rt::Settings::instance().load(server_->settingsPath());
+    StandInSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(signIn(phone, QStringLiteral("qz_phone_2"), QStringLiteral("小米手机"), QStringLiteral("android")), "");
     ASSERT_EQ(signIn(pc, QStringLiteral("qz_pc_3"), QStringLiteral("办公室电脑"), QStringLiteral("windows")), "");
     ASSERT_EQ(signIn(mine, QStringLiteral("qz_mine_1"), QStringLiteral("我的 Mac"), QStringLiteral("macos")), "");
     overrides.push_back(app::dioClientProvider.overrideWithValue(&mine));
   }
-  void TearDown() override { rt::Settings::instance().setValues({}); }
 
   DeviceManagementViewModel* open() {
     load("DeviceManagementScreen");
@@ -68,16 +57,11 @@ class DeviceManagementTest : public testing_support::QmlScreenFixture {
   }
   QString snack() { return scope().snackBars().showing() ? scope().snackBars().text() : QString(); }
   void force(const nlohmann::json& order) {
-    server_->hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
+    server().hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
   }
 
-  static testing_support::StandInApiServer* server_;
-  static bool started_;
   app::DioClient mine, phone, pc;
 };
-
-testing_support::StandInApiServer* DeviceManagementTest::server_ = nullptr;
-bool DeviceManagementTest::started_ = false;
 
 TEST_F(DeviceManagementTest, ShowsTheRuleThisDeviceAndTheOthers) {
   auto* vm = open();

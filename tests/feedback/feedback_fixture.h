@@ -15,6 +15,7 @@
 #include "runtime/provider/provider.h"
 #include "runtime/settings.h"
 #include "support/event_loop.h"
+#include "support/files.h"
 #include "support/guest_api_client.h"
 #include "support/qml/qml_screen_fixture.h"
 #include "support/stand_in_api_server.h"
@@ -43,20 +44,6 @@ class TestAuth : public app::Auth {
     setState(s);
   }
 };
-
-inline QString writeFile(const QTemporaryDir& dir, const QString& name, qint64 size) {
-  const QString path = dir.filePath(name);
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  QByteArray block(64 * 1024, Qt::Uninitialized);
-  for (qint64 written = 0; written < size;) {
-    for (int i = 0; i < block.size(); ++i) block[i] = static_cast<char>((written + i) % 251);
-    const qint64 n = std::min<qint64>(block.size(), size - written);
-    f.write(block.constData(), n);
-    written += n;
-  }
-  return path;
-}
 
 // A screen of the feedback pages against the stand-in API server and its
 // storage service, signed in as a guest.

@@ -339,27 +339,16 @@ TEST_F(ConnectFlowTest, PickDuringARunningFlowEndsOnTheNewRegion) {
   EXPECT_EQ(vpnState().status, VpnStatus::connected);
 }
 
-namespace {
-
-QStringList* g_debugLines = nullptr;
-
-void captureDebug(QtMsgType, const QMessageLogContext&, const QString& text) {
-  if (g_debugLines) g_debugLines->append(text);
-}
-
-}  // namespace
-
 TEST_F(ConnectFlowTest, NoCredentialReachesAnyLog) {
   testing_support::LogCapture logs;
   QStringList lines;
-  g_debugLines = &lines;
-  const auto previous = qInstallMessageHandler(captureDebug);
-  selectAuto();
-  run(flow()->toggle());
-  const bool connected = waitConnected();
-  qInstallMessageHandler(previous);
-  g_debugLines = nullptr;
-  ASSERT_TRUE(connected);
+  {
+    testing_support::MessageCapture debug;
+    selectAuto();
+    run(flow()->toggle());
+    ASSERT_TRUE(waitConnected());
+    lines = debug.lines();
+  }
 
   const auto config = activeConfig();
   QStringList secrets{QString::fromStdString(config["experimental"]["clash_api"]["secret"].get<std::string>())};

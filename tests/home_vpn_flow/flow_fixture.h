@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "app/core/network/dio_client_provider.h"
 #include "app/features/connect/dialogs/connect_prompts.h"
 #include "app/features/connect/flow/vpn_connection_busy.h"
 #include "app/features/connect/flow/vpn_connection_provider.h"
@@ -20,29 +19,19 @@
 #include "fake_engine/fake_engine_control.h"
 #include "fake_prompts.h"
 #include "proxy_core/bootstrap/bootstrap.h"
-#include "proxy_core/core/app_info/environment.h"
-#include "proxy_core/core/database/app_database_provider.h"
-#include "proxy_core/core/directories/app_directories.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
-#include "proxy_core/core/secure_storage/credential_store_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "proxy_core/features/profile/notifier/active_profile.h"
 #include "proxy_core/gen/singbox_library_loader.h"
 #include "runtime/error_text.h"
 #include "runtime/settings.h"
+#include "support/connect/connect_container.h"
 #include "support/event_loop.h"
 #include "support/guest_api_client.h"
 #include "support/log_capture.h"
-#include "support/stand_in_api_server.h"
+#include "support/stand_in_suite.h"
 
 namespace flow_test {
-
-inline QString g_dir;
-
-class TestDirectories : public proxy_core::AppDirectories {
- public:
-  proxy_core::Directories build() override { return proxy_core::Directories{g_dir, g_dir + "/tmp", g_dir}; }
-};
 
 struct Request {
   QString method;
@@ -53,29 +42,17 @@ struct Request {
 // The connect flow over the whole proxy core with the fake engine library,
 // against the stand-in API server as a guest; VpnState follows the core
 // through the flow's own status mirror.
-class ConnectFlowTest : public ::testing::Test {
+class ConnectFlowTest : public testing_support::StandInSuite<> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing_support::StandInApiServer();
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
-    ASSERT_TRUE(started_) << server_->error().toStdString();
-    server_->hook("POST", QStringLiteral("reset"));
-    rt::Settings::instance().load(server_->settingsPath());
+    StandInSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     const QString signInError = testing_support::signInAsGuest(client, QStringLiteral("qz_flow_1"));
     ASSERT_TRUE(signInError.isEmpty()) << signInError.toStdString();
     baseline = requests().size();
 
     QStandardPaths::setTestModeEnabled(true);
     dir = std::make_unique<QTemporaryDir>();
-    g_dir = dir->path();
     proxy_core::SingboxLibraryLoader::setPathForTesting(QString::fromUtf8(FAKE_CORE_PATH));
     fake_reset();
     fake_post_on_call("start", FAKE_STATUS_PORT, R"({"status":"Starting"})");
@@ -84,16 +61,8 @@ class ConnectFlowTest : public ::testing::Test {
     fake_post_on_call("stop", FAKE_STATUS_PORT, R"({"status":"Stopped"})");
 
     prompts = std::make_shared<testing_support::FakePrompts>();
-    c = std::make_unique<rt::ProviderContainer>(std::vector<rt::Override>{
-        proxy_core::environmentProvider.overrideWithValue(proxy_core::Environment::prod),
-        proxy_core::appDirectoriesProvider.overrideWith([] { return std::make_shared<TestDirectories>(); }),
-        proxy_core::preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json"),
-        proxy_core::appDatabaseProvider.overrideWithValue(
-            std::make_shared<proxy_core::AppDatabase>([] { return g_dir + "/db.sqlite"; })),
-        proxy_core::credentialStoreProvider.overrideWithValue(proxy_core::makeInMemoryCredentialStore()),
-        app::dioClientProvider.overrideWithValue(&client),
-        app::connectPromptsProvider.overrideWithValue(prompts),
-    });
+    c = std::make_unique<rt::ProviderContainer>(
+        testing_support::connectContainerOverrides(dir->path(), &client, prompts));
     std::exception_ptr bootError;
     try {
       testing_support::await(proxy_core::lazyBootstrap(*c));
@@ -112,7 +81,6 @@ class ConnectFlowTest : public ::testing::Test {
     if (c) c->dispose();
     c.reset();
     testing_support::drainEvents();
-    rt::Settings::instance().setValues({});
   }
 
   std::shared_ptr<app::VpnConnectionProvider> flow() { return c->notifier(app::vpnConnectionProviderProvider); }
@@ -143,11 +111,11 @@ class ConnectFlowTest : public ::testing::Test {
   }
 
   void force(const nlohmann::json& order) {
-    server_->hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
+    server().hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
   }
   // The API requests since the set-up.
   std::vector<Request> requests() {
-    const auto raw = server_->hook("GET", QStringLiteral("api_requests"));
+    const auto raw = server().hook("GET", QStringLiteral("api_requests"));
     std::vector<Request> out;
     std::size_t i = 0;
     for (const auto& r : nlohmann::json::parse(raw.toStdString()))
@@ -166,11 +134,11 @@ class ConnectFlowTest : public ::testing::Test {
   nlohmann::json activeConfig() {
     const auto active = c->read(proxy_core::activeProfileProvider);
     if (!active.hasData() || !active.valueOrNull()->has_value()) return nullptr;
-    QFile f(g_dir + "/configs/" + (**active.valueOrNull()).id() + ".json");
+    QFile f(dir->path() + "/configs/" + (**active.valueOrNull()).id() + ".json");
     if (!f.open(QIODevice::ReadOnly)) return nullptr;
     return nlohmann::json::parse(f.readAll().toStdString(), nullptr, false);
   }
-  QStringList configFiles() { return QDir(g_dir + "/configs").entryList({"*.json"}, QDir::Files); }
+  QStringList configFiles() { return QDir(dir->path() + "/configs").entryList({"*.json"}, QDir::Files); }
   static QStringList engineCalls(const char* prefix) {
     QStringList out;
     for (const auto& line : QString::fromUtf8(fake_calls()).split('\n', Qt::SkipEmptyParts))
@@ -191,8 +159,6 @@ class ConnectFlowTest : public ::testing::Test {
     return v.toString();
   }
 
-  static testing_support::StandInApiServer* server_;
-  static bool started_;
   app::DioClient client;
   std::size_t baseline = 0;
   std::unique_ptr<QTemporaryDir> dir;
@@ -200,8 +166,5 @@ class ConnectFlowTest : public ::testing::Test {
   std::unique_ptr<rt::ProviderContainer> c;
   rt::Subscription holdFlow;
 };
-
-inline testing_support::StandInApiServer* ConnectFlowTest::server_ = nullptr;
-inline bool ConnectFlowTest::started_ = false;
 
 }  // namespace flow_test

@@ -14,25 +14,23 @@
 #include "support/event_loop.h"
 #include "support/guest_api_client.h"
 #include "support/qml/qml_screen_fixture.h"
-#include "support/stand_in_api_server.h"
+#include "support/stand_in_suite.h"
 
 namespace {
 
-class NotificationsScreenTest : public testing_support::QmlScreenFixture {
+class NotificationsScreenTest : public testing_support::StandInSuite<testing_support::QmlScreenFixture> {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
+    StandInSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(server.start()) << server.error().toStdString();
-    rt::Settings::instance().load(server.settingsPath());
     const QString error = testing_support::signInAsGuest(app::DioClient::instance(), QStringLiteral("qz_notices"));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     overrides.push_back(app::dioClientProvider.overrideWithValue(&app::DioClient::instance()));
   }
-  void TearDown() override { rt::Settings::instance().setValues({}); }
 
   void force(const nlohmann::json& order) {
-    server.hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
+    server().hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
   }
   void sendFeedback(const QString& content, const char* type = "连接问题") {
     const auto answer = testing_support::await(app::DioClient::instance().post(
@@ -51,8 +49,6 @@ class NotificationsScreenTest : public testing_support::QmlScreenFixture {
     load(QStringLiteral("NotificationsScreen"));
     return object<app::NotificationsViewModel>(QStringLiteral("notificationsViewModel"));
   }
-
-  testing_support::StandInApiServer server;
 };
 
 TEST_F(NotificationsScreenTest, OfficialTabShowsTheBulletinsAndMyMessagesTheFeedbackNewestFirst) {
@@ -65,7 +61,7 @@ TEST_F(NotificationsScreenTest, OfficialTabShowsTheBulletinsAndMyMessagesTheFeed
                                 {"content", "第二条"},
                                 {"status", 2},
                                 {"reply", "已为您补发"}};
-  server.hook("POST", QStringLiteral("feedback"), QByteArray::fromStdString(answered.dump()));
+  server().hook("POST", QStringLiteral("feedback"), QByteArray::fromStdString(answered.dump()));
   auto* vm = open();
   ASSERT_NE(vm, nullptr);
   ASSERT_TRUE(waitUntil([&] { return !vm->loading(); }, 10000));

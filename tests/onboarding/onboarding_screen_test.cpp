@@ -1,13 +1,13 @@
-#include "auth_view/screen_fixture.h"
+#include "support/qml/app_view_fixture.h"
 
-using auth_view_test::ScreenFixture;
+using OnboardingScreen = testing_support::AppViewFixture;
 
-TEST_F(ScreenFixture, FinishingTheOnboardingStoresTheFlagAndLandsOnLogIn) {
+TEST_F(OnboardingScreen, FinishingTheOnboardingStoresTheFlagAndLandsOnLogIn) {
   showApp();
   ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding")));
   auto* button = waitForItem(QStringLiteral("onboardingButton"));
   ASSERT_NE(button, nullptr);
-  auto* vm = view->rootObject()->findChild<QObject*>(QStringLiteral("onboardingViewModel"));
+  auto* vm = root()->findChild<QObject*>(QStringLiteral("onboardingViewModel"));
   ASSERT_NE(vm, nullptr);
   EXPECT_EQ(vm->property("buttonText").toString(), QStringLiteral("下一步"));
   click(QStringLiteral("onboardingButton"));
