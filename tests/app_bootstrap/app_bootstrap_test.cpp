@@ -171,7 +171,8 @@ TEST_F(AppStartUp, AFailingStepEndsWithItsNameAndStatusOne) {
     ASSERT_TRUE(h.failureMessage);
     EXPECT_TRUE(h.failureMessage->contains(QStringLiteral("启动步骤「%1」失败").arg(c.step)))
         << h.failureMessage->toStdString();
-    EXPECT_TRUE(std::any_of(lines.lines().begin(), lines.lines().end(), [&](const QString& l) {
+    const QStringList seen = lines.lines();
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const QString& l) {
       return l.startsWith(QStringLiteral("[%1] error: ").arg(c.step));
     }));
     EXPECT_EQ(startedSteps(lines.lines()).last(), c.step);

@@ -18,7 +18,7 @@
 #include "support/files.h"
 #include "support/guest_api_client.h"
 #include "support/qml/qml_screen_fixture.h"
-#include "support/stand_in_api_server.h"
+#include "support/stand_in_suite.h"
 
 namespace feedback_test {
 
@@ -47,13 +47,12 @@ class TestAuth : public app::Auth {
 
 // A screen of the feedback pages against the stand-in API server and its
 // storage service, signed in as a guest.
-class StandInScreenFixture : public testing_support::QmlScreenFixture {
+class StandInScreenFixture : public testing_support::StandInSuite<testing_support::QmlScreenFixture> {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
+    StandInSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(server.start()) << server.error().toStdString();
-    rt::Settings::instance().load(server.settingsPath());
     const QString error = testing_support::signInAsGuest(app::DioClient::instance(), QStringLiteral("qz_feedback"));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     picks().clear();
@@ -61,16 +60,14 @@ class StandInScreenFixture : public testing_support::QmlScreenFixture {
     overrides.push_back(app::imagePickerProvider.overrideWithValue(&pickNext));
     overrides.push_back(app::authProvider.overrideWith([] { return std::make_shared<TestAuth>(); }));
   }
-  void TearDown() override { rt::Settings::instance().setValues({}); }
 
   nlohmann::json hookJson(const QByteArray& method, const QString& name, const QByteArray& body = {}) {
-    return nlohmann::json::parse(server.hook(method, name, body).toStdString());
+    return nlohmann::json::parse(server().hook(method, name, body).toStdString());
   }
   void force(const nlohmann::json& order) {
-    server.hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
+    server().hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
   }
 
-  testing_support::StandInApiServer server;
   QTemporaryDir dir;
 };
 

@@ -16,11 +16,11 @@ class TutorialScreen : public testing_support::AppViewFixture, public ::testing:
 
 // The page says why it shows nothing, and stops waiting.
 TEST_P(TutorialScreen, WithoutAUsableAddressSaysWhy) {
+  signedInAsGuest();
   ASSERT_TRUE(server().force(GetParam().force));
-  prefs->setBool(QStringLiteral("auth_logged_in"), true);
   onboarded();
   showApp();
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/home")));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/home"))) << location().toStdString();
   router().push(QStringLiteral("/tutorial"));
   ASSERT_TRUE(waitForLocation(QStringLiteral("/tutorial")));
   ASSERT_NE(waitForItem(QStringLiteral("tutorialError")), nullptr);

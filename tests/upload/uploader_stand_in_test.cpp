@@ -11,6 +11,7 @@
 #include "support/message_capture.h"
 #include "support/stand_in_api_server.h"
 
+using testing_support::kMiB;
 using testing_support::writePatternFile;
 
 namespace {

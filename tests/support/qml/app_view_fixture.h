@@ -86,6 +86,16 @@ class AppViewFixture : public StandInSuite<QmlScreenFixture> {
     return item ? item->property("text").toString() : QString();
   }
   void onboarded() { prefs->setBool(QStringLiteral("onboarding_completed"), true); }
+  // Signed in as a guest with a token the server knows, as a later start
+  // of the app finds it.
+  void signedInAsGuest() {
+    auto& client = app::DioClient::instance();
+    const QString failure = signInAsGuest(client, QStringLiteral("qz_view_test"));
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    client.setPreferences(prefs);
+    prefs->setBool(QStringLiteral("auth_logged_in"), true);
+    prefs->setBool(QStringLiteral("is_guest"), true);
+  }
 };
 
 }  // namespace testing_support
