@@ -2,6 +2,7 @@
 // bulletins and the user's own feedback.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QQuickItem>
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
@@ -106,6 +107,7 @@ TEST_F(NotificationsScreenTest, AFailedBulletinFetchIsAskedForAgainOnTheNextOpen
 
 TEST(BulletinCards, ColoursBadgesAndDates) {
   app::BulletinCardModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   app::BulletinItem renewal{QStringLiteral("会员即将到期"), QStringLiteral("续费"),
                             QDateTime(QDate(812, 3, 4), QTime(8, 0)), app::BulletinType::vipRenewal};
   app::BulletinItem plain{QString(), QStringLiteral("维护"), std::nullopt, app::BulletinType::normal};
@@ -118,6 +120,11 @@ TEST(BulletinCards, ColoursBadgesAndDates) {
   EXPECT_EQ(at(1, app::BulletinCardModel::AccentRole), "#3B82F6");
   EXPECT_EQ(at(1, app::BulletinCardModel::DateRole), "");
   EXPECT_EQ(at(1, app::BulletinCardModel::TitleRole), "公告");
+  model.setItems({plain});
+  ASSERT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(at(0, app::BulletinCardModel::BadgeRole), "系统公告");
+  model.setItems({});
+  EXPECT_EQ(model.rowCount(), 0);
 }
 
 }  // namespace
