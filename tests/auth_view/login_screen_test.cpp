@@ -148,6 +148,9 @@ TEST_F(LogInScreen, AForcedSignOutOnTheHomeTabEndsOnLogInAndStaysThere) {
   EXPECT_FALSE(authState().isLoggedIn);
   EXPECT_EQ(prefs->getBool(QStringLiteral("auth_logged_in")), false);
   EXPECT_NE(find(QStringLiteral("loginScreen")), nullptr);
+  // The log-in page replaces the signed-in pages: nothing to go back to.
+  EXPECT_EQ(router().depth(), 1);
+  EXPECT_EQ(item(QStringLiteral("mainScreen")), nullptr);
   EXPECT_EQ(aborts, 1);
 }
 

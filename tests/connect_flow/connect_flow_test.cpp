@@ -44,6 +44,34 @@ TEST_F(ConnectFlowTest, AutomaticRegionAsksTheAutoListAndConnects) {
   EXPECT_EQ(rules[1]["domains"], "keyword:127");
 }
 
+// The server may tell a success with 200 as well as 0: a node list or a
+// registration answered so still connects, with every node.
+TEST_F(ConnectFlowTest, SuccessCode200CountsAsSuccess) {
+  const struct {
+    const char* name;
+    json order;
+  } cases[] = {
+      {"node list", {{"path", "/api/auto_node_list"}, {"success_code", 200}}},
+      {"every registration", {{"path", "/api/start_connect"}, {"success_code", 200}, {"times", 50}}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    server().hook("POST", QStringLiteral("unforce"));
+    force(k.order);
+    const auto before = requests().size();
+    selectAuto();
+    run(flow()->toggle());
+    ASSERT_TRUE(waitConnected()) << prompts->events.join("; ").toStdString();
+    const auto reqs = requests();
+    const auto registrations = reqs.size() - before - 1;
+    ASSERT_GE(registrations, 1u);
+    EXPECT_EQ(proxyTags(activeConfig()).size(), registrations);
+    EXPECT_TRUE(prompts->events.isEmpty()) << prompts->events.join("; ").toStdString();
+    run(flow()->toggle());
+    ASSERT_TRUE(testing_support::processUntil([&] { return vpnState().status == VpnStatus::disconnected; }));
+  }
+}
+
 TEST_F(ConnectFlowTest, RegionKindsPickTheirList) {
   struct Case {
     const char* uid;
@@ -314,6 +342,47 @@ TEST_F(ConnectFlowTest, TapWhileConnectingStopsAndStartsAFreshFlow) {
   EXPECT_EQ(paths().filter("node_list_free").size(), 2);
   EXPECT_EQ(engineCalls("start(").size(), 1);
   EXPECT_EQ(configFiles().size(), 1);
+}
+
+// The stop outdates the running flow when it begins, not when its delay is
+// over: a warning closed during the delay goes no further.
+TEST_F(ConnectFlowTest, AWarningClosedDuringTheStopsDelayGoesNoFurther) {
+  select("free_6", "US");
+  prompts->holdWarnings = true;
+  auto first = flow()->toggle();
+  ASSERT_TRUE(testing_support::processUntil([&] { return prompts->heldWarnings() == 1; }));
+  auto second = flow()->toggle();  // the stop's delay begins
+  prompts->release(Choice::continueConnecting);
+  run(std::move(first));
+  EXPECT_TRUE(paths().filter("start_connect").isEmpty()) << "the outdated flow registered nothing";
+  EXPECT_TRUE(engineCalls("start(").isEmpty());
+
+  ASSERT_TRUE(testing_support::processUntil([&] { return prompts->heldWarnings() == 1; }, 5000));
+  prompts->release(Choice::continueConnecting);
+  run(std::move(second));
+  ASSERT_TRUE(waitConnected());
+  EXPECT_EQ(paths().filter("node_list_free").size(), 2);
+  EXPECT_EQ(engineCalls("start(").size(), 1);
+  EXPECT_EQ(configFiles().size(), 1);
+}
+
+// A flow outdated while its recharge dialog is open leaves the state of the
+// flow after it alone when the dialog closes.
+TEST_F(ConnectFlowTest, ARechargeDialogClosedAfterANewerFlowChangesNothing) {
+  select("free_6", "US");
+  force({{"path", "/api/node_list_free"}, {"code", 40041}, {"msg", "会员已过期"}});
+  prompts->holdRecharge = true;
+  auto first = flow()->toggle();
+  ASSERT_TRUE(testing_support::processUntil([&] { return prompts->heldRecharges() == 1; }));
+  auto second = flow()->toggle();
+  run(std::move(second));
+  ASSERT_TRUE(waitConnected()) << prompts->events.join("; ").toStdString();
+
+  prompts->closeRecharge();
+  run(std::move(first));
+  testing_support::drainEvents();
+  EXPECT_TRUE(coreConnected());
+  EXPECT_EQ(vpnState().status, VpnStatus::connected);
 }
 
 TEST_F(ConnectFlowTest, PickDuringARunningFlowEndsOnTheNewRegion) {
