@@ -1,4 +1,4 @@
-#include "devices_page/device_stand_in.h"
+#include "devices/device_stand_in.h"
 
 #include "app/core/network/json_payload.h"
 #include "proxy_core/core/preferences/shared_preferences.h"

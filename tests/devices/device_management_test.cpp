@@ -6,7 +6,7 @@
 #include "app/core/view/view_scope.h"
 #include "app/features/devices/device_management_view_model.h"
 #include "app/features/devices/providers/device_list.h"
-#include "devices_page/device_stand_in.h"
+#include "devices/device_stand_in.h"
 #include "runtime/provider/provider.h"
 #include "runtime/settings.h"
 #include "support/event_loop.h"
