@@ -38,14 +38,6 @@ class NotificationsScreenTest : public testing_support::StandInSuite<testing_sup
         QStringLiteral("/api/feedback_commit"), nlohmann::json{{"type", type}, {"content", content.toStdString()}}));
     ASSERT_EQ(answer.errorCode, 0) << answer.toString().toStdString();
   }
-  static QQuickItem* below(QQuickItem* parent, const QString& name) {
-    if (!parent) return nullptr;
-    for (auto* child : parent->childItems()) {
-      if (child->objectName() == name) return child;
-      if (auto* found = below(child, name)) return found;
-    }
-    return nullptr;
-  }
   app::NotificationsViewModel* open() {
     load(QStringLiteral("NotificationsScreen"));
     return object<app::NotificationsViewModel>(QStringLiteral("notificationsViewModel"));
