@@ -12,6 +12,7 @@
 #include "app/features/subscription/view/privilege_list_model.h"
 #include "app/features/subscription/view/subscription_view_model.h"
 #include "app/features/subscription/view/user_notice_view_model.h"
+#include "app/features/update/url_launcher.h"
 #include "proxy_core/core/preferences/shared_preferences.h"
 #include "runtime/settings.h"
 #include "support/api_fixture_server.h"
@@ -45,6 +46,7 @@ class SubscriptionScreenTest : public testing_support::QmlScreenFixture {
     server.setHandler([this](const FixtureRequest& r) {
       if (r.path == "/api/vip_types")
         return failPlans ? FixtureReply::json(200, R"({"code":500,"msg":""})") : data(kPlans);
+      if (r.path == "/api/pay_client") return orderReply;
       if (r.path == "/api/pay_channel_groups")
         return failChannels ? FixtureReply::json(200, R"({"code":500,"msg":""})") : data(channels);
       return data("{}");
@@ -64,6 +66,17 @@ class SubscriptionScreenTest : public testing_support::QmlScreenFixture {
   bool failPlans = false;
   bool failChannels = false;
   QByteArray channels = kChannels;
+  FixtureReply orderReply = data("{}");
+};
+
+// Keeps what the browser would have opened.
+class RecordingLauncher : public app::UrlLauncher {
+ public:
+  bool openExternal(const QUrl& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  QList<QUrl> opened;
 };
 
 }  // namespace
@@ -189,4 +202,83 @@ TEST_F(SubscriptionScreenTest, HeadingsOpenThePrivilegeDialogOfTheirGroup) {
   EXPECT_EQ(request->component, QStringLiteral("VipInfoDialog"));
   EXPECT_TRUE(request->properties.value("isSvip").toBool());
   EXPECT_TRUE(request->dismissible);
+}
+
+namespace {
+
+struct OrderCase {
+  const char* name;
+  int code;
+  const char* data;    // "{api}" is the fixture server
+  const char* notice;  // "" when the page opened
+  bool opens;
+  bool awaiting;
+};
+
+class OrderAnswerTest : public SubscriptionScreenTest, public testing::WithParamInterface<OrderCase> {};
+
+}  // namespace
+
+TEST_P(OrderAnswerTest, DecidesWhatOpensAndWhatIsConfirmed) {
+  const auto& c = GetParam();
+  auto launcher = std::make_shared<RecordingLauncher>();
+  overrides.push_back(app::urlLauncherProvider.overrideWithValue(launcher));
+  const QByteArray body = QByteArray(c.data).replace("{api}", server.baseUrl().toUtf8());
+  orderReply = FixtureReply::json(
+      200, "{\"code\":" + QByteArray::number(c.code) + ",\"msg\":\"库存不足\",\"data\":" + body + "}");
+  load("SubscriptionScreen");
+  ASSERT_TRUE(waitUntil([&] { return item("planCard1") && item("channelTile0"); }));
+  QStringList notices;
+  QObject::connect(&scope().snackBars(), &app::SnackBarHost::currentChanged, [&] {
+    if (scope().snackBars().showing()) notices << scope().snackBars().text();
+  });
+  click(item("payButton"));
+  ASSERT_TRUE(waitUntil([&] {
+    clock.advance(std::chrono::milliseconds(20));
+    return !notices.isEmpty() || !launcher->opened.isEmpty();
+  }));
+  EXPECT_EQ(scope().dialogs().count(), 0);
+  EXPECT_EQ(notices, *c.notice ? QStringList{QString::fromUtf8(c.notice)} : QStringList());
+  EXPECT_EQ(launcher->opened.isEmpty() ? QString() : launcher->opened.front().toString(),
+            c.opens ? server.baseUrl() + "/pay/checkout?oid=A1" : QString());
+  EXPECT_EQ(vm()->awaitingPaymentReturn(), c.awaiting);
+  EXPECT_EQ(vm()->pendingOrderId(), c.awaiting ? std::optional<QString>("A1") : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OrderAnswerTest,
+    testing::Values(OrderCase{"object", 0, R"({"pay_url":"{api}/pay/checkout?oid=A1","order_id":"A1"})", "", true,
+                              true},
+                    OrderCase{"json_text", 0, R"("{\"pay_url\":\"{api}/pay/checkout?oid=A1\",\"order_id\":\"A1\"}")",
+                              "", true, true},
+                    OrderCase{"no_order_id", 200, R"({"pay_url":"{api}/pay/checkout?oid=A1"})", "", true, false},
+                    // The server's message is not what the user reads.
+                    OrderCase{"server_failure", 500, R"({"pay_url":"{api}/pay/checkout?oid=A1","order_id":"A1"})",
+                              "下单失败,请稍后重试", false, false},
+                    OrderCase{"no_address", 0, R"({"order_id":"A1"})", "支付链接无效", false, false},
+                    OrderCase{"no_valid_address", 0, R"({"pay_url":"http://[::1","order_id":"A1"})",
+                              "网络错误,请稍后重试", false, false},
+                    OrderCase{"script_address", 0, R"j({"pay_url":"javascript:alert(1)","order_id":"A1"})j",
+                              "支付链接无效", false, false},
+                    OrderCase{"http_to_another_host", 0, R"({"pay_url":"http://pay.example.com/x","order_id":"A1"})",
+                              "支付链接无效", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SubscriptionScreenTest, APageClosedWhileTheOrderIsCreatedLeavesNoDialogOpen) {
+  auto launcher = std::make_shared<RecordingLauncher>();
+  overrides.push_back(app::urlLauncherProvider.overrideWithValue(launcher));
+  orderReply = data(R"({"pay_url":"https://pay.example.com/x","order_id":"A1"})");
+  orderReply.delayMs = 300;
+  load("SubscriptionScreen");
+  ASSERT_TRUE(waitUntil([&] { return item("planCard1") && item("channelTile0"); }));
+  click(item("payButton"));
+  ASSERT_EQ(scope().dialogs().count(), 1);
+  load("SubscriptionScreen");  // the old page goes away with its view
+  ASSERT_TRUE(waitUntil([&] {
+    clock.advance(std::chrono::milliseconds(20));
+    return requestsTo("/api/pay_client") == 1 && scope().dialogs().count() == 0;
+  }));
+  waitUntil([] { return false; }, 200);
+  EXPECT_TRUE(launcher->opened.isEmpty());
+  EXPECT_FALSE(vm()->awaitingPaymentReturn());
 }
