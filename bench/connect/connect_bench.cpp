@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/core/network/dio_client_provider.h"
-#include "app/features/home/dialogs/connect_prompts.h"
-#include "app/features/home/vpn/vpn_connection_provider.h"
-#include "app/features/home/vpn/vpn_state_notifier.h"
+#include "app/features/connect/dialogs/connect_prompts.h"
+#include "app/features/connect/flow/vpn_connection_provider.h"
+#include "app/features/connect/state/vpn_state_notifier.h"
 #include "app/features/nodes/region/region_actions.h"
 #include "proxy_core/bootstrap/bootstrap.h"
 #include "proxy_core/core/app_info/environment.h"

@@ -16,8 +16,8 @@
 
 #include "app/core/theme/app_theme.h"
 #include "app/core/view/view_scope.h"
+#include "app/features/connect/state/vpn_state_notifier.h"
 #include "app/features/home/bulletins/bulletin_list_provider.h"
-#include "app/features/home/vpn/vpn_state_notifier.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "runtime/provider/provider_container.h"

@@ -16,9 +16,9 @@
 #include <QTemporaryDir>
 
 #include "app/core/network/dio_client_provider.h"
-#include "app/features/home/dialogs/connect_prompts.h"
-#include "app/features/home/vpn/vpn_connection_provider.h"
-#include "app/features/home/vpn/vpn_state_notifier.h"
+#include "app/features/connect/dialogs/connect_prompts.h"
+#include "app/features/connect/flow/vpn_connection_provider.h"
+#include "app/features/connect/state/vpn_state_notifier.h"
 #include "app/features/nodes/region/region_actions.h"
 #include "app/features/nodes/region/saved_region.h"
 #include "app/features/nodes/region/selected_region_uid.h"

@@ -7,8 +7,8 @@
 #include "app/core/view/dialog_host.h"
 #include "app/core/view/snack_bar_host.h"
 #include "app/core/view/view_scope.h"
-#include "app/features/home/dialogs/connect_prompts.h"
-#include "app/features/home/dialogs/dialog_connect_prompts.h"
+#include "app/features/connect/dialogs/connect_prompts.h"
+#include "app/features/connect/dialogs/dialog_connect_prompts.h"
 #include "support/qml/qml_screen_fixture.h"
 
 using Choice = app::ConnectPrompts::WarningChoice;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/features/common/flags/country_flag.h"
-#include "app/features/home/home_logic/connect_tap.h"
+#include "app/features/connect/state/connect_tap.h"
+#include "app/features/connect/state/status_mirror.h"
 #include "app/features/home/home_logic/latency_look.h"
-#include "app/features/home/home_logic/status_mirror.h"
 
 using app::ConnectTapAction;
 using app::MirrorStep;

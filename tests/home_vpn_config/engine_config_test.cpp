@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "app/features/home/vpn/connect_settings.h"
-#include "app/features/home/vpn/engine_config_builder.h"
-#include "app/features/home/vpn/local_control_secret.h"
+#include "app/features/connect/flow/connect_settings.h"
+#include "app/features/connect/flow/engine_config_builder.h"
+#include "app/features/connect/flow/local_control_secret.h"
 #include "proxy_core/core/secure_storage/credential_store.h"
 #include "runtime/settings.h"
 #include "support/event_loop.h"

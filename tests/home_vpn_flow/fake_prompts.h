@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/features/home/dialogs/connect_prompts.h"
-#include "app/features/home/vpn/shared_completion.h"
+#include "app/features/connect/dialogs/connect_prompts.h"
+#include "app/features/connect/flow/shared_completion.h"
 
 namespace testing_support {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/features/home/vpn/vpn_state_notifier.h"
+#include "app/features/connect/state/vpn_state_notifier.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "proxy_core/features/proxy/data/proxy_repository_provider.h"

@@ -4,8 +4,8 @@
 
 #include "app/core/router/app_router.h"
 #include "app/core/view/view_scope.h"
-#include "app/features/main/invite_button_view_model.h"
-#include "app/features/main/main_screen_view_model.h"
+#include "app/features/shell/invite_button_view_model.h"
+#include "app/features/shell/main_screen_view_model.h"
 #include "support/event_loop.h"
 #include "support/qml/qml_screen_fixture.h"
 

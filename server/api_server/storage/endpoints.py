@@ -27,12 +27,12 @@ def _token_refusal(err: TokenError) -> Response:
     return _error(400 if "bucket" in str(err) or "scope" in str(err) else 401, str(err))
 
 
-def _store(ctx, policy, key, data: bytes, mime: str = "") -> Response:
+def _store(ctx, policy, key, data: bytes, mime: str = "", via: str = "form") -> Response:
     if key is None:
         key = etag(data)
     # A token scoped to bucket only may create, not replace (the service's rule).
     record = ctx.objects.put(policy["_bucket"], key, data, mime,
-                             overwrite=policy["_key"] is not None)
+                             overwrite=policy["_key"] is not None, via=via)
     if record is None:
         return _error(614, "file exists")
     return _json(200, {"hash": record["hash"], "key": key})
@@ -149,7 +149,7 @@ def multipart(ctx, method: str, rest: list, headers, body: bytes, now: float) ->
         data = uploads.finish(upload, wanted)
     except (ValueError, UnicodeDecodeError) as err:
         return _error(400, f"invalid parts: {err}")
-    return _store(ctx, policy, key, data, str(request.get("mimeType") or ""))
+    return _store(ctx, policy, key, data, str(request.get("mimeType") or ""), via="multipart")
 
 
 def handle_upload(ctx, method: str, sub_path: str, headers, body: bytes, now: float) -> Response:

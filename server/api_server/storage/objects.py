@@ -38,11 +38,13 @@ class ObjectStore:
         with self.lock:
             return self.objects.get((bucket, key))
 
-    def put(self, bucket: str, key: str, data: bytes, mime: str = "", overwrite: bool = True):
-        """The stored record, or None when the key exists with other content and may not be replaced."""
+    def put(self, bucket: str, key: str, data: bytes, mime: str = "", overwrite: bool = True,
+            via: str = "form"):
+        """The stored record, or None when the key exists with other content and may not be replaced.
+        `via` names the upload way ("form" or "multipart") for the tests' listing."""
         record = {"bucket": bucket, "key": key, "hash": etag(data), "size": len(data),
                   "mime": mime or mimetypes.guess_type(key)[0] or "application/octet-stream",
-                  "put_time": int(time.time())}
+                  "put_time": int(time.time()), "via": via}
         with self.lock:
             old = self.objects.get((bucket, key))
             if old is not None and not overwrite and old["hash"] != record["hash"]:

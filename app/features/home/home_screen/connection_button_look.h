@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-#include "app/features/home/vpn/vpn_status.h"
+#include "app/features/connect/state/vpn_status.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/core/view/page_guard.h"
-#include "app/features/home/vpn/vpn_state.h"
+#include "app/features/connect/state/vpn_state.h"
 #include "proxy_core/features/connection/model/connection_status.h"
 #include "runtime/async_value.h"
 #include "runtime/subscription.h"
