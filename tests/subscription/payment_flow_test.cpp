@@ -15,6 +15,7 @@
 #include "app/core/view/view_scope.h"
 #include "app/features/auth/state/auth.h"
 #include "app/features/subscription/view/subscription_view_model.h"
+#include "app/features/subscription/view/user_notice_view_model.h"
 #include "app/features/update/url_launcher.h"
 #include "runtime/provider/provider_container.h"
 #include "runtime/settings.h"
@@ -71,7 +72,15 @@ class PaymentFlowTest : public testing_support::QmlScreenFixture {
 
   // Picks the SVIP month and Alipay, pays, and answers the checkout address.
   QUrl startPayment() {
-    if (!waitUntil([&] { return item("planCard4") && item("channelTile1"); })) return {};
+    const bool laidOut = waitUntil([&] {
+      auto* card = item("planCard4");
+      auto* tile = item("channelTile1");
+      auto* notice = object<app::UserNoticeViewModel>("userNoticeViewModel");
+      return card && tile && shown(card) && shown(tile) && card->width() > 0 && tile->width() > 0 && notice &&
+             !notice->loading();
+    });
+    if (!laidOut) return {};
+    waitUntil([] { return false; }, 100);  // the layouts' last polish
     click(item("planCard4"));
     click(item("channelTile1"));
     click(item("payButton"));
@@ -180,7 +189,7 @@ TEST_F(PaymentFlowTest, AnOrderStillUnpaidHalfAnHourLaterIsLeftToTheOrderList) {
   ASSERT_TRUE(startPayment().isValid());
   clock.advance(31min);
   returnToApp();
-  ASSERT_TRUE(drive([&] { return confirmationEnded(); }));
+  ASSERT_TRUE(drive([&] { return confirmationEnded() && user().has_value(); }));
   EXPECT_EQ(notices, QStringList{kNotConfirmed});
   EXPECT_FALSE(vm()->awaitingPaymentReturn());
   EXPECT_FALSE(vm()->pendingOrderId().has_value());

@@ -62,6 +62,22 @@ class SubscriptionScreenTest : public testing_support::QmlScreenFixture {
 
   app::SubscriptionViewModel* vm() { return object<app::SubscriptionViewModel>("subscriptionViewModel"); }
 
+  // Waits until these items are laid out, so that a click lands on them.
+  bool laidOut(std::initializer_list<const char*> names) {
+    const bool found = waitUntil([&] {
+      // Every list of the page has its answer: none arrives after the test.
+      auto* notice = object<app::UserNoticeViewModel>("userNoticeViewModel");
+      if (!notice || notice->loading()) return false;
+      for (const char* n : names) {
+        auto* i = item(n);
+        if (!i || !shown(i) || i->width() <= 0) return false;
+      }
+      return true;
+    });
+    waitUntil([] { return false; }, 100);  // the layouts' last polish
+    return found;
+  }
+
   testing_support::ApiFixtureServer server;
   bool failPlans = false;
   bool failChannels = false;
@@ -120,7 +136,7 @@ TEST(PlanTextsTest, PrivilegesTakeKnownIconsOnlyAndOnlyFromAList) {
 
 TEST_F(SubscriptionScreenTest, CardsAndBarDrawThePricesOfThePlan) {
   load("SubscriptionScreen");
-  ASSERT_TRUE(waitUntil([&] { return item("planCard4") != nullptr; }));
+  ASSERT_TRUE(laidOut({"planCard1", "planCard4", "planCard6"}));
   auto* card = item("planCard4");
   auto find = [&](const char* name) { return card->findChild<QQuickItem*>(name); };
   EXPECT_EQ(text(find("planBreakPrice")), QStringLiteral("¥59"));
@@ -146,7 +162,7 @@ TEST_F(SubscriptionScreenTest, CardsAndBarDrawThePricesOfThePlan) {
 
 TEST_F(SubscriptionScreenTest, SvipPlanAndSecondChannelAreWhatThePaymentSends) {
   load("SubscriptionScreen");
-  ASSERT_TRUE(waitUntil([&] { return item("planCard4") && item("channelTile1"); }));
+  ASSERT_TRUE(laidOut({"planCard4", "channelTile1"}));
   EXPECT_EQ(text(item("channelName1")), QStringLiteral("支付宝"));
   click(item("planCard4"));
   click(item("channelTile1"));
@@ -161,6 +177,8 @@ TEST_F(SubscriptionScreenTest, SvipPlanAndSecondChannelAreWhatThePaymentSends) {
   ASSERT_TRUE(waitUntil([&] { return requestsTo("/api/pay_client") == 1; }));
   const auto body = nlohmann::json::parse(server.requests().last().body.toStdString());
   EXPECT_EQ(body, (nlohmann::json{{"vip_id", 4}, {"pay_type", "alipay"}}));
+  // The answer holds no address: the payment ends there.
+  ASSERT_TRUE(waitUntil([&] { return scope().snackBars().text() == QStringLiteral("支付链接无效"); }));
 }
 
 TEST_F(SubscriptionScreenTest, FailedListsShowTheirTextAndRetryFetchesThemAgain) {
@@ -227,7 +245,7 @@ TEST_P(OrderAnswerTest, DecidesWhatOpensAndWhatIsConfirmed) {
   orderReply = FixtureReply::json(
       200, "{\"code\":" + QByteArray::number(c.code) + ",\"msg\":\"库存不足\",\"data\":" + body + "}");
   load("SubscriptionScreen");
-  ASSERT_TRUE(waitUntil([&] { return item("planCard1") && item("channelTile0"); }));
+  ASSERT_TRUE(laidOut({"planCard1", "channelTile0"}));
   QStringList notices;
   QObject::connect(&scope().snackBars(), &app::SnackBarHost::currentChanged, [&] {
     if (scope().snackBars().showing()) notices << scope().snackBars().text();
@@ -270,7 +288,7 @@ TEST_F(SubscriptionScreenTest, APageClosedWhileTheOrderIsCreatedLeavesNoDialogOp
   orderReply = data(R"({"pay_url":"https://pay.example.com/x","order_id":"A1"})");
   orderReply.delayMs = 300;
   load("SubscriptionScreen");
-  ASSERT_TRUE(waitUntil([&] { return item("planCard1") && item("channelTile0"); }));
+  ASSERT_TRUE(laidOut({"planCard1", "channelTile0"}));
   click(item("payButton"));
   ASSERT_EQ(scope().dialogs().count(), 1);
   load("SubscriptionScreen");  // the old page goes away with its view
