@@ -3,7 +3,7 @@
 import ipaddress
 import json
 
-from . import forced, membership, payments, users
+from . import forced, membership, payments, sessions, users
 from .routing import Response
 
 
@@ -60,6 +60,30 @@ def _membership(ctx, body, now) -> Response:
         return _json(200, users.view(user, now))
 
 
+def _session(ctx, body, now) -> Response:
+    """Signs an account (or the device's guest) in on a device without a password:
+    {"account"?, "device_id", "device_name", "platform"} -> {"token"}."""
+    device_id = str(body.get("device_id", "")).strip()
+    if not device_id:
+        raise ValueError("device_id is required")
+    client = {"device_id": device_id, "device_name": str(body.get("device_name", "")),
+              "platform": str(body.get("platform", "macos")), "channel": "guanwang"}
+    with ctx.store.lock:
+        if body.get("account"):
+            user = users.find_by_account(ctx.store, str(body["account"]))
+            if user is None:
+                return _json(404, {"error": "no such user"})
+        else:
+            guests = ctx.store.data["guests"]
+            user = ctx.store.data["users"].get(str(guests.get(device_id)))
+            if user is None or user["kind"] != "guest":
+                user = users.create(ctx.store, "guest", None, now)
+                guests[device_id] = user["id"]
+        token = sessions.issue(ctx.store, user, client, now)
+        ctx.store.save()
+    return _json(200, {"token": token})
+
+
 def _reset(ctx) -> Response:
     ctx.store.reset()
     ctx.objects.clear()
@@ -80,6 +104,12 @@ def handle(ctx, method: str, name: str, query: dict, raw: bytes, now: float) -> 
             return _order_paid(ctx, body, now)
         if method == "POST" and name == "force":
             return _json(200, forced.add(ctx.store, body))
+        if method == "POST" and name == "unforce":
+            with ctx.store.lock:
+                ctx.store.volatile["forced"].clear()
+            return _json(200, {"ok": True})
+        if method == "POST" and name == "session":
+            return _session(ctx, body, now)
         if method == "POST" and name == "membership":
             return _membership(ctx, body, now)
         if method == "GET" and name == "uploads":

@@ -16,7 +16,7 @@ Item {
         width: parent.width - 24
         height: Math.max(48, label.implicitHeight + 28)
         radius: 8
-        color: "#323232"
+        color: SnackBarHost.color
         opacity: SnackBarHost.showing ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 150 } }

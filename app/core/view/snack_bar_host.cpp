@@ -16,8 +16,8 @@ SnackBarHost* SnackBarHost::create(QQmlEngine*, QJSEngine*) {
   return host;
 }
 
-void SnackBarHost::show(const QString& text, rt::Millis duration) {
-  queue_.push_back({text, duration});
+void SnackBarHost::show(const QString& text, rt::Millis duration, const QColor& color) {
+  queue_.push_back({text, duration, color});
   if (!showing_) showNext();
 }
 
@@ -34,6 +34,7 @@ void SnackBarHost::showNext() {
   Notice next = std::move(queue_.front());
   queue_.pop_front();
   current_ = next.text;
+  color_ = next.color;
   showing_ = true;
   ++serial_;
   emit currentChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <deque>
@@ -26,11 +27,15 @@ class SnackBarHost : public QObject {
   QML_SINGLETON
   Q_PROPERTY(QString text READ text NOTIFY currentChanged)
   Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
+  // The bar's colour: the default dark one, or the caller's (red for a
+  // failure, green for a success).
+  Q_PROPERTY(QColor color READ color NOTIFY currentChanged)
   // Grows with every notice shown, so the drawn bar restarts its animation.
   Q_PROPERTY(int serial READ serial NOTIFY currentChanged)
 
  public:
   static constexpr rt::Millis kDefaultDuration{4000};
+  static inline const QColor kDefaultColor{0x32, 0x32, 0x32};
 
   // Not default-constructible: QML takes the scope's host through create().
   explicit SnackBarHost(rt::ProviderContainer& container);
@@ -40,12 +45,13 @@ class SnackBarHost : public QObject {
 
   // Texts are drawn as plain text.
   Q_INVOKABLE void show(const QString& text) { show(text, kDefaultDuration); }
-  void show(const QString& text, rt::Millis duration);
+  void show(const QString& text, rt::Millis duration, const QColor& color = kDefaultColor);
   // Ends the current notice now (a swipe, a tap on the bar).
   Q_INVOKABLE void dismiss();
 
   QString text() const { return current_; }
   bool showing() const { return showing_; }
+  QColor color() const { return color_; }
   int serial() const { return serial_; }
   std::size_t queued() const { return queue_.size(); }
 
@@ -56,12 +62,14 @@ class SnackBarHost : public QObject {
   struct Notice {
     QString text;
     rt::Millis duration;
+    QColor color;
   };
   void showNext();
 
   rt::Clock& clock_;
   std::deque<Notice> queue_;
   QString current_;
+  QColor color_ = kDefaultColor;
   bool showing_ = false;
   int serial_ = 0;
   rt::Subscription timer_;
