@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@ namespace app {
 // The channel tiles: label, logo, disc colour and whether it is chosen.
 class PayChannelListModel : public QAbstractListModel {
   Q_OBJECT
+  QML_ANONYMOUS
   Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
   enum Role { NameRole = Qt::UserRole + 1, KeyRole, IconRole, DiscColorRole, SelectedRole };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
@@ -20,6 +21,7 @@ QList<Privilege> privilegesOf(const nlohmann::json& privilegeMap, bool isSvip);
 
 class PrivilegeListModel : public QAbstractListModel {
   Q_OBJECT
+  QML_ANONYMOUS
  public:
   enum Role { IconRole = Qt::UserRole + 1, TitleRole, DescriptionRole };
   using QAbstractListModel::QAbstractListModel;
