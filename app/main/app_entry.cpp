@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +19,24 @@
 #include "runtime/task.h"
 
 namespace {
+// For the start-up benchmark: "first frame" on stdout the moment the first
+// frame after the root view loaded is swapped (on the render thread, so a busy GUI thread
+// does not delay the report).
+void reportFirstFrameWhenAsked(QQuickWindow* view) {
+  if (!view || !qEnvironmentVariableIsSet("QINGSUN_BENCH_FIRST_FRAME")) return;
+  static std::atomic_bool reported{false};
+  QObject::connect(
+      view, &QQuickWindow::frameSwapped, view,
+      [] {
+        if (reported.exchange(true)) return;
+        std::fputs("first frame\n", stdout);
+        std::fflush(stdout);
+      },
+      Qt::DirectConnection);
+}
+}  // namespace
+
+namespace {
 
 // The root view inside the host's view controller.
 class ControllerRootView final : public app::RootViewHost {
@@ -28,7 +47,10 @@ class ControllerRootView final : public app::RootViewHost {
     // The style is fixed before any control is created.
     app::AppTheme::applyStyle();
     scope_ = std::make_unique<app::ViewScope>(container);
-    return controller_->setRootUrl(QUrl(QStringLiteral("qrc:/qt/qml/Kestrel/KestrelApp.qml")));
+    auto loaded = controller_->setRootUrl(QUrl(QStringLiteral("qrc:/qt/qml/Kestrel/KestrelApp.qml")));
+    // The first frame that counts is the first one with the root view in it.
+    if (loaded) reportFirstFrameWhenAsked(controller_->quickView());
+    return loaded;
   }
 
   QQuickWindow* quickWindow() const override { return controller_->quickView(); }
@@ -49,21 +71,6 @@ class ControllerRootView final : public app::RootViewHost {
 
 }  // namespace
 
-namespace {
-// For the start-up benchmark: "first frame" on stdout once the root view's
-// first frame is on screen.
-void reportFirstFrameWhenAsked(QQuickWindow* view) {
-  if (!view || !qEnvironmentVariableIsSet("QINGSUN_BENCH_FIRST_FRAME")) return;
-  auto* once = new QObject(view);
-  QObject::connect(view, &QQuickWindow::frameSwapped, once, [view, once] {
-    QObject::disconnect(view, &QQuickWindow::frameSwapped, once, nullptr);
-    if (once->property("reported").toBool()) return;
-    once->setProperty("reported", true);
-    std::fputs("first frame\n", stdout);
-    std::fflush(stdout);
-  });
-}
-}  // namespace
 
 // Called once by the view controller after the host registered the plug-ins.
 extern "C" Q_DECL_EXPORT int kr_app_main(embedding::ViewController* controller) {
@@ -83,7 +90,6 @@ extern "C" Q_DECL_EXPORT int kr_app_main(embedding::ViewController* controller) 
   app::AppMainOptions options;
   options.rootView = std::make_unique<ControllerRootView>(controller);
   options.messenger = controller->binaryMessenger();
-  reportFirstFrameWhenAsked(controller->quickView());
   auto* main = new app::AppMain(std::move(options));
   instance->setOnRaise([main] { main->raiseWindow(); });
 

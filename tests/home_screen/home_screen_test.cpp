@@ -6,6 +6,7 @@
 
 #include "app/core/network/dio_client.h"
 #include "app/core/router/app_router.h"
+#include "app/core/view/decoration_clock.h"
 #include "app/core/view/dialog_host.h"
 #include "app/core/view/view_scope.h"
 #include "app/features/connect/flow/vpn_connection_busy.h"
@@ -175,6 +176,29 @@ TEST_F(HomeScreenTest, SpinningAndPulsingByStatus) {
   EXPECT_TRUE(vm()->pulsing());
   EXPECT_TRUE(shown(item("pulseRing")));
   EXPECT_TRUE(text(item("connectDescription")).startsWith(QStringLiteral("网络加速中\n00:00:0")));
+}
+
+// The rings cost a frame per step: they move only while the button is on
+// screen, and on the shared decoration clock rather than at every refresh.
+TEST_F(HomeScreenTest, TheRingsStopWhileTheirPageOrWindowIsHidden) {
+  ASSERT_TRUE(load("HomeScreen"));
+  report(ConnectionStatus::connected());
+  auto* clock = object<app::DecorationClock>("pulseClock");
+  ASSERT_NE(clock, nullptr);
+  EXPECT_TRUE(clock->running());
+  ASSERT_TRUE(waitUntil([&] { return clock->elapsed() > 0; }));
+
+  item("connectButton")->parentItem()->setVisible(false);
+  EXPECT_FALSE(clock->running());
+  item("connectButton")->parentItem()->setVisible(true);
+  EXPECT_TRUE(clock->running());
+
+  view().hide();
+  EXPECT_FALSE(clock->running());
+  view().show();
+  EXPECT_TRUE(clock->running());
+  report(ConnectionStatus::disconnected());
+  EXPECT_FALSE(clock->running());
 }
 
 class HomeUpdateCheckTest : public HomeScreenTest {

@@ -7,6 +7,8 @@ import Kestrel
 DialogBase {
     id: dialog
     objectName: "messageDialog"
+    // A warning shows its message in red.
+    property color messageColor: "#475569"
 
     contentItem: ColumnLayout {
         spacing: 16
@@ -27,7 +29,7 @@ DialogBase {
             visible: dialog.message.length > 0
             text: dialog.message
             font.pixelSize: 15
-            color: "#475569"
+            color: dialog.messageColor
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

@@ -17,4 +17,19 @@ bool isAllowedWebAddress(const QString& address) {
   return !ip.isNull() && ip.isLoopback();
 }
 
+namespace {
+
+int effectivePort(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+}
+
+}  // namespace
+
+bool isSameWebOrigin(const QUrl& a, const QUrl& b) {
+  if (!a.isValid() || !b.isValid() || a.host().isEmpty()) return false;
+  return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+         a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && effectivePort(a) == effectivePort(b);
+}
+
 }  // namespace app

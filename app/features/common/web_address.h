@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 namespace app {
 
@@ -8,5 +9,9 @@ namespace app {
 // on this machine (loopback); nothing else (no file:, no script or data
 // addresses, no empty or relative text).
 bool isAllowedWebAddress(const QString& address);
+
+// Whether two addresses share an origin: scheme, host and port (a missing
+// port is the scheme's default). Addresses without a host share none.
+bool isSameWebOrigin(const QUrl& a, const QUrl& b);
 
 }  // namespace app

@@ -5,7 +5,7 @@ import Kestrel
 // The 200-pixel connect button: a gradient ring of the status colour around
 // a white disc with the icon, the label and the description. The icon spins
 // while connecting or disconnecting; three rings pulse while connected.
-// Animations run only while the window is shown.
+// Animations run only while the button and its window are shown.
 AbstractButton {
     id: button
     objectName: "connectButton"
@@ -47,11 +47,25 @@ AbstractButton {
             color: "white"
             clip: true
 
+            // The rings follow the shared decoration clock rather than the display's
+            // refresh: they move slowly, and on a software renderer every
+            // frame redraws the whole window.
+            DecorationClock {
+                id: pulseClock
+                objectName: "pulseClock"
+                running: button.pulsing && button.visible && button.windowShown
+            }
+
             Repeater {
                 model: [ { d: 160, o: 0.05 }, { d: 130, o: 0.1 }, { d: 100, o: 0.2 } ]
                 Rectangle {
                     required property var modelData
                     required property int index
+                    readonly property real half: 1200 + index * 200
+                    // Ease in-out sine from 0.92 to 1.06 and back, one period
+                    // of two halves.
+                    readonly property real phase: (pulseClock.elapsed % (2 * half)) / half
+                    readonly property real eased: (1 - Math.cos(Math.PI * (phase < 1 ? phase : 2 - phase))) / 2
                     objectName: "pulseRing"
                     anchors.centerIn: parent
                     width: modelData.d
@@ -60,12 +74,7 @@ AbstractButton {
                     color: button.statusColor
                     opacity: modelData.o
                     visible: button.pulsing
-                    SequentialAnimation on scale {
-                        running: button.pulsing && button.windowShown
-                        loops: Animation.Infinite
-                        NumberAnimation { from: 0.92; to: 1.06; duration: 1200 + index * 200; easing.type: Easing.InOutSine }
-                        NumberAnimation { from: 1.06; to: 0.92; duration: 1200 + index * 200; easing.type: Easing.InOutSine }
-                    }
+                    scale: 0.92 + 0.14 * eased
                 }
             }
 
@@ -84,7 +93,7 @@ AbstractButton {
                         color: button.statusColor
                         size: 48
                         RotationAnimation on rotation {
-                            running: button.spinning && button.windowShown
+                            running: button.spinning && button.visible && button.windowShown
                             from: 0
                             to: 360
                             duration: 2000

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QJSValue>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QUrl>
+
+#include "app/core/network/dio_client.h"
+#include "app/core/network/unauthorized_hook.h"
+#include "runtime/settings.h"
+#include "support/guest_api_client.h"
+#include "support/qml/qml_screen_fixture.h"
+#include "support/stand_in_api_server.h"
+
+namespace testing_support {
+
+// A screen against the stand-in API server (one per test suite), signed in
+// as a guest, with helpers for a real web view on it. A test binary that
+// shows a web page needs a main that sets the web engine up as the host does
+// (shared OpenGL contexts).
+class GuestScreenFixture : public QmlScreenFixture {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new StandInApiServer();
+    started_ = server_->start();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
+    ASSERT_TRUE(started_) << server_->error().toStdString();
+    server_->hook("POST", QStringLiteral("reset"));
+    rt::Settings::instance().load(server_->settingsPath());
+    app::unauthorizedHandled = false;
+    const QString failure = signInAsGuest(app::DioClient::instance(), QStringLiteral("qz_web_page"));
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+  }
+  void TearDown() override {
+    app::onForcedSignOut = {};
+    rt::Settings::instance().setValues({});
+  }
+
+  // Waits until the web view of that name shows `url`, fully loaded.
+  bool waitForLoad(const QString& webView, const QUrl& url) {
+    return waitUntil(
+        [&] {
+          auto* w = item(webView);
+          return w && w->property("url").toUrl() == url && !w->property("loading").toBool() &&
+                 w->property("loadProgress").toInt() == 100;
+        },
+        20000);
+  }
+
+  // Runs `script` in the page of that web view and answers its result as text.
+  QString evaluate(const QString& webView, const QString& script) {
+    QQuickItem* web = item(webView);
+    if (!web) return QStringLiteral("(no web view)");
+    const QString pending = QStringLiteral("\x01");
+    QObject holder;
+    holder.setObjectName(pending);
+    QQmlEngine::setObjectOwnership(&holder, QQmlEngine::CppOwnership);
+    QQmlEngine* engine = qmlEngine(web);
+    QJSValue store =
+        engine->evaluate(QStringLiteral("(function (h) { return function (r) { h.objectName = String(r); }; })"));
+    QJSValue callback = store.call({engine->newQObject(&holder)});
+    QMetaObject::invokeMethod(web, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback));
+    waitUntil([&] { return holder.objectName() != pending; }, 10000);
+    return holder.objectName();
+  }
+  // Waits until the expression reads `expected` in the page.
+  bool pageReads(const QString& webView, const QString& script, const QString& expected) {
+    QString last;
+    const bool ok = waitUntil([&] { return (last = evaluate(webView, script)) == expected; }, 15000);
+    if (!ok) ADD_FAILURE() << script.toStdString() << " reads " << last.toStdString();
+    return ok;
+  }
+
+  static inline StandInApiServer* server_ = nullptr;
+  static inline bool started_ = false;
+};
+
+}  // namespace testing_support
