@@ -140,6 +140,8 @@ def app_settings(settings: Settings, port: int) -> dict:
         "qiniu_bucket": settings.qiniu_bucket,
         "qiniu_domain": base + settings.files_path,
         "invite_bridge_name": settings.invite_bridge_name,
+        # The about page's official site when the configuration names none.
+        "official_site": "www.qingsun.example",
         # The engine's delay tests need an address that answers on this machine.
         "connection_test_url": base + "/generate_204",
         # The resolvers and hosts the app's generated engine configuration
