@@ -1,7 +1,9 @@
 """Hooks for tests under /__test/ (loopback callers only)."""
 
+import base64
 import ipaddress
 import json
+import time
 
 from . import forced, membership, payments, sessions, users
 from .routing import Response
@@ -91,6 +93,41 @@ def _reset(ctx) -> Response:
     return _json(200, {"ok": True})
 
 
+def _user_of(ctx, body):
+    user = users.find_by_account(ctx.store, str(body.get("account", "")))
+    if user is None and "user_id" in body:
+        user = ctx.store.data["users"].get(str(body["user_id"]))
+    return user
+
+
+def _add_feedback(ctx, body, now) -> Response:
+    """Adds a feedback entry as the operator left it: {"account" (or "user_id"), "type", "content", "img_url" (list),
+    "status", "reply"}; "clear": true drops the account's earlier entries first."""
+    stamp = time.strftime("%Y-%m-%d %H:%M:%S", time.localtime(now))
+    with ctx.store.lock:
+        user = _user_of(ctx, body)
+        if user is None:
+            return _json(404, {"error": "no such user"})
+        if body.get("clear"):
+            ctx.store.data["feedback"] = [f for f in ctx.store.data["feedback"] if f["user_id"] != user["id"]]
+        urls = body.get("img_url")
+        item = {"id": ctx.store.next_id("feedback"), "user_id": user["id"],
+                "type": str(body.get("type", "其他问题")), "content": str(body.get("content", "")),
+                "img_url": json.dumps(urls, ensure_ascii=False) if urls else None,
+                "status": int(body.get("status", 0)), "reply": body.get("reply"),
+                "created_at": str(body.get("created_at", stamp)), "updated_at": stamp}
+        ctx.store.data["feedback"].append(item)
+        ctx.store.save()
+    return _json(200, item)
+
+
+def _put_object(ctx, body) -> Response:
+    """Stores an object in the bucket: {"key", "data" (base64), "mime"}."""
+    data = base64.b64decode(str(body["data"]), validate=True)
+    record = ctx.objects.put(ctx.settings.qiniu_bucket, str(body["key"]), data, str(body.get("mime", "")))
+    return _json(200, {k: v for k, v in record.items() if k != "data"})
+
+
 def handle(ctx, method: str, name: str, query: dict, raw: bytes, now: float) -> Response:
     try:
         body = json.loads(raw.decode("utf-8")) if raw.strip() else {}
@@ -112,6 +149,10 @@ def handle(ctx, method: str, name: str, query: dict, raw: bytes, now: float) -> 
             return _session(ctx, body, now)
         if method == "POST" and name == "membership":
             return _membership(ctx, body, now)
+        if method == "POST" and name == "feedback":
+            return _add_feedback(ctx, body, now)
+        if method == "POST" and name == "object":
+            return _put_object(ctx, body)
         if method == "GET" and name == "uploads":
             return _json(200, ctx.objects.listing())
         if method == "GET" and name == "feedback":

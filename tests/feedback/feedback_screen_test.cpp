@@ -7,6 +7,7 @@
 #include "app/core/view/view_scope.h"
 #include "app/features/feedback/feedback_view_model.h"
 #include "app/features/feedback/providers/feedback_images_provider.h"
+#include "app/features/feedback/providers/feedback_provider.h"
 #include "feedback/feedback_fixture.h"
 
 using namespace feedback_test;
@@ -148,5 +149,24 @@ TEST_F(FeedbackScreenTest, WithoutStorageKeysOnlyTextCanBeSent) {
   vm->setContent(QStringLiteral("只有文字"));
   vm->submit();
   ASSERT_TRUE(waitUntil([&] { return sent().size() == 1; }, 10000));
-  EXPECT_FALSE(sent()[0].contains("img_url") && !sent()[0]["img_url"].is_null());
+  EXPECT_TRUE(sent()[0]["img_url"].is_null());
+  EXPECT_TRUE(waitUntil([&] { return scope().dialogs().count() == 0; }));
+}
+
+TEST_F(FeedbackScreenTest, ReopeningThePageKeepsTheScreenshotsButNotTypeOrText) {
+  auto* vm = open();
+  picks() = {writeFile(dir, QStringLiteral("a.png"), 2048)};
+  vm->addScreenshot();
+  ASSERT_TRUE(waitUntil([&] { return images().size() == 1 && settled(); }, 10000));
+  vm->selectType(2);
+  vm->setContent(QStringLiteral("写了一半"));
+  load(QStringLiteral("FeedbackHistoryScreen"));  // the page closed
+  ASSERT_TRUE(waitUntil([&] { return !container().exists(app::feedbackContentProvider); }));
+  vm = open();
+  ASSERT_NE(vm, nullptr);
+  EXPECT_EQ(vm->content(), "");
+  EXPECT_EQ(vm->selectedType(), 0);
+  EXPECT_EQ(text(item(QStringLiteral("contentField"))), "");
+  EXPECT_EQ(images().size(), 1);
+  EXPECT_EQ(text(item(QStringLiteral("imageCounter"))), "1/4");
 }

@@ -40,19 +40,22 @@ Column {
             border.width: 1
             border.color: AppTheme.primary
         }
-        contentItem: Row {
-            spacing: 6
-            FeedbackIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "refresh"
-                size: 18
-                color: AppTheme.primary
-            }
-            PlainLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "重试"
-                font.pixelSize: 15
-                color: AppTheme.primary
+        contentItem: Item {
+            Row {
+                anchors.centerIn: parent
+                spacing: 6
+                FeedbackIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "refresh"
+                    size: 18
+                    color: AppTheme.primary
+                }
+                PlainLabel {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "重试"
+                    font.pixelSize: 15
+                    color: AppTheme.primary
+                }
             }
         }
     }

@@ -117,6 +117,8 @@ void FeedbackViewModel::submit() { rt::fireAndForget(submitFlow(this)); }
 
 rt::Task<void> FeedbackViewModel::submitFlow(QPointer<FeedbackViewModel> self) {
   auto& scope = ViewScope::current();
+  // The view layer (and its container) may be gone when a wait ends.
+  const auto scopeLeft = [at = &scope] { return !ViewScope::exists() || &ViewScope::current() != at; };
   auto& c = scope.container();
   const FeedbackType type = c.read(selectedFeedbackTypeProvider);
   const QList<FeedbackImageItem> images = c.read(feedbackImagesProvider);
@@ -127,7 +129,7 @@ rt::Task<void> FeedbackViewModel::submitFlow(QPointer<FeedbackViewModel> self) {
   }
   // The field hands its last keystrokes over once it loses focus.
   co_await QCoro::sleepFor(std::chrono::milliseconds(16));
-  if (!self) co_return;
+  if (!self || scopeLeft()) co_return;
   const QString content = c.read(feedbackContentProvider).trimmed();
   if (content.isEmpty()) {
     auto ask = scope.dialogs().show(
@@ -152,6 +154,7 @@ rt::Task<void> FeedbackViewModel::submitFlow(QPointer<FeedbackViewModel> self) {
   } catch (...) {
     error = rt::describeError(std::current_exception());
   }
+  if (scopeLeft()) co_return;
   scope.dialogs().close(progressId);
   if (!answer) {
     auto ask = scope.dialogs().show(failureDialog(QStringLiteral("网络错误"), error, QStringLiteral("关闭")));

@@ -20,14 +20,17 @@ std::optional<QString> signedInId(const AuthState& state) {
 }  // namespace
 
 rt::Task<std::optional<QString>> pickImageWithFileDialog() {
+  // Deleted here, not on close: the answer is read after the dialog closed.
   QPointer<QFileDialog> dialog = new QFileDialog(nullptr, QStringLiteral("选择图片"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setNameFilter(QStringLiteral("图片 (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.heic)"));
   dialog->open();
   const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-  if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty()) co_return std::nullopt;
-  co_return dialog->selectedFiles().first();
+  if (!dialog) co_return std::nullopt;
+  const QStringList files = dialog->selectedFiles();
+  dialog->deleteLater();
+  if (result != QDialog::Accepted || files.isEmpty()) co_return std::nullopt;
+  co_return files.first();
 }
 
 QList<FeedbackImageItem> FeedbackImagesNotifier::build() {
