@@ -25,6 +25,7 @@
 #include "proxy_core/core/secure_storage/credential_store_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "runtime/settings.h"
+#include "support/connect/connect_container.h"
 #include "support/event_loop.h"
 #include "support/guest_api_client.h"
 #include "support/local_http_server.h"
@@ -36,11 +37,6 @@ QString g_dir;
 QElapsedTimer g_clock;
 // Start and end (ms) of each API round trip, from the client's log lines.
 std::vector<std::pair<qint64, qint64>> g_trips;
-
-class BenchDirectories : public proxy_core::AppDirectories {
- public:
-  proxy_core::Directories build() override { return proxy_core::Directories{g_dir, g_dir + "/tmp", g_dir}; }
-};
 
 void tripTimes(QtMsgType, const QMessageLogContext&, const QString& line) {
   if (line == QLatin1String("*** Request ***"))
@@ -89,16 +85,8 @@ int main(int argc, char** argv) {
   if (const QString e = testing_support::signInAsGuest(client, "qz_bench_1"); !e.isEmpty())
     return std::fprintf(stderr, "%s\n", qPrintable(e)), 1;
 
-  rt::ProviderContainer c({
-      proxy_core::environmentProvider.overrideWithValue(proxy_core::Environment::prod),
-      proxy_core::appDirectoriesProvider.overrideWith([] { return std::make_shared<BenchDirectories>(); }),
-      proxy_core::preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json"),
-      proxy_core::appDatabaseProvider.overrideWithValue(
-          std::make_shared<proxy_core::AppDatabase>([] { return g_dir + "/db.sqlite"; })),
-      proxy_core::credentialStoreProvider.overrideWithValue(proxy_core::makeInMemoryCredentialStore()),
-      app::dioClientProvider.overrideWithValue(&client),
-      app::connectPromptsProvider.overrideWithValue(std::make_shared<app::SilentConnectPrompts>()),
-  });
+  rt::ProviderContainer c(
+      testing_support::connectContainerOverrides(g_dir, &client, std::make_shared<app::SilentConnectPrompts>()));
   testing_support::await(proxy_core::lazyBootstrap(c));
   testing_support::await(c.read(app::selectAutoRegionProvider)());
   auto hold = c.hold(app::vpnConnectionProviderProvider);
@@ -109,17 +97,6 @@ int main(int argc, char** argv) {
                              if (s.valueOrNull()->is<proxy_core::Connecting>() && connectingAt < 0)
                                connectingAt = g_clock.elapsed();
                              if (s.valueOrNull()->isConnected() && connectedAt < 0) connectedAt = g_clock.elapsed();
-                             // The home page's status mirror.
-                             auto vpn = c.notifier(app::vpnStateProvider);
-                             const auto& st = *s.valueOrNull();
-                             if (st.is<proxy_core::Connecting>())
-                               vpn->setConnecting();
-                             else if (st.isConnected())
-                               vpn->markConnected();
-                             else if (st.is<proxy_core::Disconnecting>())
-                               vpn->setDisconnecting();
-                             else
-                               vpn->markDisconnected();
                            });
   auto flow = c.notifier(app::vpnConnectionProviderProvider);
   auto core = [&] { return c.read(proxy_core::connectionNotifierProvider); };

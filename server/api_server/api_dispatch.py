@@ -3,7 +3,7 @@
 import json
 import time
 
-from . import envelope, forced, routes, sessions  # noqa: F401  (routes registers them)
+from . import envelope, forced, lenient, routes, sessions  # noqa: F401  (routes registers them)
 from .request_checks import client_of, signature_problem
 from .routing import ROUTES, Call, Reply, Response
 
@@ -35,6 +35,8 @@ def _note_request(ctx, method: str, path: str, client: dict, raw: bytes) -> None
 
 
 def _answer(ctx, path: str, reply: Reply, form: str = None) -> Response:
+    if ctx.settings.lenient:
+        return lenient.answer(ctx, path, reply, form)
     form = form or ctx.settings.answer_forms.get(path, ctx.settings.default_form)
     return Response(reply.status, envelope.body(reply, form, ctx.settings.api_secret))
 

@@ -37,6 +37,8 @@ def _parser() -> argparse.ArgumentParser:
     p.add_argument("--default-form", choices=settings_mod.ANSWER_FORMS)
     p.add_argument("--no-test-hooks", action="store_true", help="turn /__test/ off")
     p.add_argument("--quiet", action="store_true", help="no request log")
+    p.add_argument("--lenient", action="store_true",
+                   help="answer in the lenient forms a real server sends (see lenient.py)")
     return p
 
 
@@ -66,6 +68,8 @@ def build_settings(args) -> settings_mod.Settings:
         data["test_hooks"] = False
     if args.quiet:
         data["quiet"] = True
+    if args.lenient:
+        data["lenient"] = True
     s = settings_mod.from_mapping(data)
     s.validate()
     return s

@@ -44,6 +44,7 @@ class Settings:
     send_code_interval: int = 60
     invite_bridge_name: str = "QingsunBridge"
     quiet: bool = False
+    lenient: bool = False
 
     def validate(self) -> None:
         if not self.app_key:

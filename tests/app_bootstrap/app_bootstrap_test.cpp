@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "app/core/app_info/app_info_state.h"
 #include "app/core/bootstrap/umeng_analytics.h"
 #include "app/core/network/unauthorized_hook.h"
@@ -72,6 +74,8 @@ class AppStartUp : public ::testing::Test {
 TEST_F(AppStartUp, RunsItsStepsInOrderAndShowsTheRootView) {
   testing_support::MessageCapture lines;
   testing_support::LogCapture logs;
+  // Version and build number apart, so that each parameter shows its own.
+  QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3+45"));
   BootHarness h;
   auto credentials = proxy_core::makeInMemoryCredentialStore();
   ASSERT_TRUE(testing_support::await(credentials->write("auth_token", "saved-token")));
@@ -100,7 +104,9 @@ TEST_F(AppStartUp, RunsItsStepsInOrderAndShowsTheRootView) {
   EXPECT_EQ(params.value("platform").toString(), "macos");
   EXPECT_EQ(params.value("device_id").toString(), *h.device.deviceId());
   EXPECT_EQ(params.value("ad_channel").toString(), "guanwang");
-  EXPECT_EQ(params.value("app_version").toString(), info->version);
+  EXPECT_EQ(params.value("app_version").toString(), "1.2.3");
+  EXPECT_EQ(params.value("build_number").toString(), "45");
+  EXPECT_EQ(params.value("device_name").toString(), h.device.deviceName());
   EXPECT_TRUE(h.dio.preferences());
 
   // Quitting releases the root view before the container.

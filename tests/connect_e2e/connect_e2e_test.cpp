@@ -33,6 +33,7 @@
 #include "proxy_core/features/proxy/notifier/active_proxy_notifier.h"
 #include "runtime/error_text.h"
 #include "runtime/settings.h"
+#include "support/connect/connect_container.h"
 #include "support/event_loop.h"
 #include "support/guest_api_client.h"
 #include "support/local_http_server.h"
@@ -43,11 +44,6 @@ using testing_support::processUntil;
 namespace {
 
 QString g_dir;
-
-class TestDirectories : public proxy_core::AppDirectories {
- public:
-  proxy_core::Directories build() override { return proxy_core::Directories{g_dir, g_dir + "/tmp", g_dir}; }
-};
 
 QString readFile(const QString& path) {
   QFile f(path);
@@ -115,35 +111,12 @@ TEST(ConnectEndToEndTest, ShadowsocksAndTrojanRegionsCarryAPage) {
   ASSERT_TRUE(signInError.isEmpty()) << signInError.toStdString();
 
   auto prompts = std::make_shared<app::SilentConnectPrompts>();
-  rt::ProviderContainer c({
-      proxy_core::environmentProvider.overrideWithValue(proxy_core::Environment::prod),
-      proxy_core::appDirectoriesProvider.overrideWith([] { return std::make_shared<TestDirectories>(); }),
-      proxy_core::preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json"),
-      proxy_core::appDatabaseProvider.overrideWithValue(
-          std::make_shared<proxy_core::AppDatabase>([] { return g_dir + "/db.sqlite"; })),
-      proxy_core::credentialStoreProvider.overrideWithValue(proxy_core::makeInMemoryCredentialStore()),
-      app::dioClientProvider.overrideWithValue(&client),
-      app::connectPromptsProvider.overrideWithValue(prompts),
-  });
+  rt::ProviderContainer c(testing_support::connectContainerOverrides(g_dir, &client, prompts));
   testing_support::await(proxy_core::lazyBootstrap(c));
 
-  // What the home page does: keep the flow, mirror the status, show the delay.
+  // What the home page does: keep the flow (which starts the status mirror) and show the delay.
   auto holdFlow = c.hold(app::vpnConnectionProviderProvider);
   auto holdProxy = c.hold(proxy_core::activeProxyNotifierProvider);
-  auto mirror = c.listen(proxy_core::connectionNotifierProvider,
-                         [&c](const auto*, const rt::AsyncValue<proxy_core::ConnectionStatus>& next) {
-                           if (!next.valueOrNull()) return;
-                           auto vpn = c.notifier(app::vpnStateProvider);
-                           const auto& s = *next.valueOrNull();
-                           if (s.is<proxy_core::Connecting>())
-                             vpn->setConnecting();
-                           else if (s.is<proxy_core::Connected>())
-                             vpn->markConnected();
-                           else if (s.is<proxy_core::Disconnecting>())
-                             vpn->setDisconnecting();
-                           else
-                             vpn->markDisconnected();
-                         });
   auto flow = c.notifier(app::vpnConnectionProviderProvider);
   auto core = [&] { return c.read(proxy_core::connectionNotifierProvider); };
   auto vpn = [&] { return c.read(app::vpnStateProvider); };

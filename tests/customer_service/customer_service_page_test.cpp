@@ -10,6 +10,7 @@
 #include "app/features/auth/state/auth.h"
 #include "app/features/customer_service/customer_service_view_model.h"
 #include "app/features/customer_service/page_permissions.h"
+#include "app/features/update/app_config.h"
 #include "runtime/provider/provider_container.h"
 #include "support/event_loop.h"
 #include "support/qml/guest_screen_fixture.h"
@@ -53,6 +54,28 @@ TEST_F(CustomerServicePage, WithoutAConfigurationSaysTheAddressIsEmpty) {
   EXPECT_EQ(text(item(QStringLiteral("customerServiceError"))), QStringLiteral("客服链接为空"));
   EXPECT_FALSE(shown(item(QStringLiteral("customerServiceSpinner"))));
   EXPECT_FALSE(item(QStringLiteral("customerServicePageLoader"))->property("active").toBool());
+}
+
+TEST_F(CustomerServicePage, AnAddressTheWebGateRefusesIsNotOpened) {
+  struct Case {
+    const char* address;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"http://kf.example.com/chat", "链接无效"},
+      {"file:///etc/passwd", "链接无效"},
+      {"https://kf.example.com/a b", "加载失败"},
+  };
+  for (const auto& c : cases) {
+    const QJsonObject order{
+        {"path", "/api/app_config"}, {"code", 0}, {"data", QJsonObject{{"customer_address", c.address}}}};
+    server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
+    load(QStringLiteral("CustomerServiceScreen"));
+    ASSERT_TRUE(waitUntil([&] { return shown(item(QStringLiteral("customerServiceError"))); }, 10000)) << c.address;
+    EXPECT_EQ(text(item(QStringLiteral("customerServiceError"))), QString::fromUtf8(c.error)) << c.address;
+    EXPECT_FALSE(item(QStringLiteral("customerServicePageLoader"))->property("active").toBool()) << c.address;
+    container().invalidate(app::appConfigProvider);
+  }
 }
 
 TEST_F(CustomerServicePage, AsksOncePerFeatureForItsOwnOriginAndRefusesOthers) {

@@ -29,6 +29,7 @@
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "runtime/error_text.h"
 #include "runtime/settings.h"
+#include "support/connect/connect_container.h"
 #include "support/event_loop.h"
 #include "support/local_http_server.h"
 #include "support/qml/qml_screen_fixture.h"
@@ -36,15 +37,11 @@
 
 using namespace std::chrono_literals;
 using app::VpnStatus;
+using Section = app::NodeSelectionViewModel;
 
 namespace {
 
 QString g_dir;
-
-class TestDirectories : public proxy_core::AppDirectories {
- public:
-  proxy_core::Directories build() override { return proxy_core::Directories{g_dir, g_dir + "/tmp", g_dir}; }
-};
 
 const QString kPassword = QStringLiteral("home-e2e-secret");
 const QString kMethod = QStringLiteral("chacha20-ietf-poly1305");
@@ -91,14 +88,7 @@ class HomeEndToEndTest : public testing_support::QmlScreenFixture {
     // fixed ones again when it connects.
     prefs->setBool("onboarding_completed", true);
     prefs->setBool("auth_logged_in", true);
-    overrides = {
-        proxy_core::environmentProvider.overrideWithValue(proxy_core::Environment::prod),
-        proxy_core::appDirectoriesProvider.overrideWith([] { return std::make_shared<TestDirectories>(); }),
-        proxy_core::appDatabaseProvider.overrideWithValue(
-            std::make_shared<proxy_core::AppDatabase>([] { return g_dir + "/db.sqlite"; })),
-        proxy_core::credentialStoreProvider.overrideWithValue(proxy_core::makeInMemoryCredentialStore()),
-        app::dioClientProvider.overrideWithValue(&client),
-    };
+    overrides = testing_support::connectContainerOverrides(g_dir, &client);
     std::exception_ptr bootError;
     try {
       testing_support::await(proxy_core::lazyBootstrap(container()));
@@ -180,10 +170,10 @@ TEST_F(HomeEndToEndTest, NodePageSectionsAndAPickReconnects) {
   ASSERT_TRUE(load("NodeSelectionScreen"));
   auto* vm = object<app::NodeSelectionViewModel>();
   ASSERT_NE(vm, nullptr);
-  EXPECT_EQ(vm->freeState(), QStringLiteral("loading"));
+  EXPECT_EQ(vm->freeState(), Section::Loading);
   EXPECT_TRUE(shown(item("sectionSpinner")));
 
-  ASSERT_TRUE(waitFor([&] { return vm->freeState() == "loaded" && vm->fullState() == "error"; }));
+  ASSERT_TRUE(waitFor([&] { return vm->freeState() == Section::Loaded && vm->fullState() == Section::Error; }));
   ASSERT_GT(vm->freeRegions()->rowCount(), 0);
   EXPECT_EQ(vm->freeRegions()->data(vm->freeRegions()->index(0), app::RegionRowModel::BadgeRole).toString(),
             QStringLiteral("免费"));
@@ -195,26 +185,21 @@ TEST_F(HomeEndToEndTest, NodePageSectionsAndAPickReconnects) {
   ASSERT_NE(retry, nullptr);
   EXPECT_TRUE(shown(retry));
   click(retry);
-  ASSERT_TRUE(waitFor([&] { return vm->fullState() == "loaded"; }));
+  ASSERT_TRUE(waitFor([&] { return vm->fullState() == Section::Loaded; }));
   EXPECT_GT(vm->fullRegions()->rowCount(), 0);
 
   // Opening again asks both lists again; an empty free list hides its section.
   server.hook("POST", "force", R"({"path": "/api/region_list_free", "code": 0, "data": []})");
   ASSERT_TRUE(load("NodeSelectionScreen"));
   vm = object<app::NodeSelectionViewModel>();
-  ASSERT_TRUE(waitFor([&] { return vm->freeState() == "empty" && vm->fullState() == "loaded"; }));
+  ASSERT_TRUE(waitFor([&] { return vm->freeState() == Section::Empty && vm->fullState() == Section::Loaded; }));
   EXPECT_FALSE(shown(item("freeSection")));
 
   // A pick stores the region and connects with it.
   ASSERT_TRUE(load("NodeSelectionScreen"));
   vm = object<app::NodeSelectionViewModel>();
-  ASSERT_TRUE(waitFor([&] { return vm->freeState() == "loaded"; }));
+  ASSERT_TRUE(waitFor([&] { return vm->freeState() == Section::Loaded; }));
   const QString uid = vm->freeRegions()->data(vm->freeRegions()->index(0), app::RegionRowModel::UidRole).toString();
-  auto holdState = container().hold(app::vpnStateProvider);
-  auto mirror = container().listen(proxy_core::connectionNotifierProvider, [this](auto, const auto& next) {
-    if (next.valueOrNull() && next.valueOrNull()->isConnected())
-      container().notifier(app::vpnStateProvider)->markConnected();
-  });
   testing_support::await(vm->selectRegion(vm->freeRegions()->regions().front()));
   EXPECT_EQ(prefs->getString("selected_region_uid"), uid);
   const auto selected = container().read(app::selectedRegionProvider);

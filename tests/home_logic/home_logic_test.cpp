@@ -16,26 +16,38 @@ std::exception_ptr failure() { return std::make_exception_ptr(std::runtime_error
 const Status kFailed = Status::disconnected(proxy_core::ConnectionFailure::unexpected(QStringLiteral("x")));
 }  // namespace
 
-TEST(ConnectTapTest, FiveCasesWithTheOptionsFlag) {
+// The one table of a press: the core's status first, then the VPN state.
+TEST(ConnectTapTest, TheCoreDecidesFirstThenTheVpnState) {
+  using V = app::VpnStatus;
   struct Case {
     const char* name;
     Async status;
+    V vpn;
     bool changed;
     ConnectTapAction expected;
   } cases[] = {
-      {"failure", Async::error(failure()), false, ConnectTapAction::connectFlow},
-      {"failure after connected", Async::error(failure(), Status::connected()), true, ConnectTapAction::connectFlow},
-      {"no status yet", Async::loading(), false, ConnectTapAction::none},
-      {"no status yet, options changed", Async::loading(), true, ConnectTapAction::none},
-      {"disconnected", Async::data(Status::disconnected()), false, ConnectTapAction::connectFlow},
-      {"disconnected, options changed", Async::data(Status::disconnected()), true, ConnectTapAction::connectFlow},
-      {"disconnected with a failure", Async::data(kFailed), false, ConnectTapAction::connectFlow},
-      {"connected", Async::data(Status::connected()), false, ConnectTapAction::disconnect},
-      {"connected, options changed", Async::data(Status::connected()), true, ConnectTapAction::reconnect},
-      {"connecting", Async::data(Status::connecting()), true, ConnectTapAction::none},
-      {"disconnecting", Async::data(Status::disconnecting()), false, ConnectTapAction::none},
+      {"failure", Async::error(failure()), V::disconnected, false, ConnectTapAction::connectFlow},
+      {"failure after connected", Async::error(failure(), Status::connected()), V::disconnected, true,
+       ConnectTapAction::connectFlow},
+      {"no status yet", Async::loading(), V::disconnected, false, ConnectTapAction::none},
+      {"no status yet, options changed", Async::loading(), V::disconnected, true, ConnectTapAction::none},
+      {"disconnected", Async::data(Status::disconnected()), V::disconnected, false, ConnectTapAction::connectFlow},
+      {"disconnected, options changed", Async::data(Status::disconnected()), V::disconnected, true,
+       ConnectTapAction::connectFlow},
+      {"disconnected with a failure", Async::data(kFailed), V::disconnected, false, ConnectTapAction::connectFlow},
+      {"connected", Async::data(Status::connected()), V::connected, false, ConnectTapAction::disconnect},
+      {"connected, options changed", Async::data(Status::connected()), V::connected, true, ConnectTapAction::reconnect},
+      {"connected while the flow says connecting", Async::data(Status::connected()), V::connecting, false,
+       ConnectTapAction::disconnect},
+      {"connecting", Async::data(Status::connecting()), V::connecting, true, ConnectTapAction::none},
+      {"disconnecting", Async::data(Status::disconnecting()), V::disconnecting, false, ConnectTapAction::none},
+      // The core is down while the flow is on its way or stopping.
+      {"flow preparing", Async::data(Status::disconnected()), V::connecting, false, ConnectTapAction::stopThenConnect},
+      {"flow stopping", Async::data(Status::disconnected()), V::disconnecting, false,
+       ConnectTapAction::awaitStopThenConnect},
+      {"state still connected", Async::data(Status::disconnected()), V::connected, false, ConnectTapAction::stop},
   };
-  for (const auto& c : cases) EXPECT_EQ(app::connectTapAction(c.status, c.changed), c.expected) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(app::connectTapAction(c.status, c.vpn, c.changed), c.expected) << c.name;
 }
 
 TEST(StatusMirrorTest, Mapping) {

@@ -51,8 +51,8 @@ struct Request {
 };
 
 // The connect flow over the whole proxy core with the fake engine library,
-// against the stand-in API server as a guest. The home page's status
-// mirror is played by the fixture.
+// against the stand-in API server as a guest; VpnState follows the core
+// through the flow's own status mirror.
 class ConnectFlowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -103,26 +103,11 @@ class ConnectFlowTest : public ::testing::Test {
     ASSERT_FALSE(bootError) << rt::describeError(bootError).toStdString();
 
     holdFlow = c->hold(app::vpnConnectionProviderProvider);
-    mirror = c->listen(proxy_core::connectionNotifierProvider,
-                       [this](const auto*, const rt::AsyncValue<proxy_core::ConnectionStatus>& next) {
-                         if (!next.valueOrNull()) return;
-                         const auto& s = *next.valueOrNull();
-                         auto vpn = c->notifier(app::vpnStateProvider);
-                         if (s.is<proxy_core::Connecting>())
-                           vpn->setConnecting();
-                         else if (s.is<proxy_core::Connected>())
-                           vpn->markConnected();
-                         else if (s.is<proxy_core::Disconnecting>())
-                           vpn->setDisconnecting();
-                         else
-                           vpn->markDisconnected();
-                       });
     ASSERT_TRUE(
         testing_support::processUntil([&] { return c->read(proxy_core::connectionNotifierProvider).hasData(); }));
   }
 
   void TearDown() override {
-    mirror.cancel();
     holdFlow.cancel();
     if (c) c->dispose();
     c.reset();
@@ -212,7 +197,7 @@ class ConnectFlowTest : public ::testing::Test {
   std::unique_ptr<QTemporaryDir> dir;
   std::shared_ptr<testing_support::FakePrompts> prompts;
   std::unique_ptr<rt::ProviderContainer> c;
-  rt::Subscription holdFlow, mirror;
+  rt::Subscription holdFlow;
 };
 
 inline testing_support::StandInApiServer* ConnectFlowTest::server_ = nullptr;

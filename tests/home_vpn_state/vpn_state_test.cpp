@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/features/connect/state/status_mirror.h"
 #include "app/features/connect/state/vpn_state_notifier.h"
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
@@ -38,13 +39,24 @@ class RecordingProxies : public proxy_core::ProxyRepository {
   }
 };
 
+// The proxy core's status as the test plays it.
+rt::ValueStream<proxy_core::ConnectionStatus> g_core;
+class ScriptedCore : public proxy_core::ConnectionNotifier {
+ public:
+  rt::ValueStream<proxy_core::ConnectionStatus> build() override { return g_core; }
+};
+
 class VpnStateTest : public ::testing::Test {
  protected:
   VpnStateTest()
       : proxies(std::make_shared<RecordingProxies>()),
         c({proxy_core::sharedPreferencesProvider.overrideWithValue(proxy_core::SharedPreferences::inMemory()),
            proxy_core::serviceRunningProvider.overrideWithValue(rt::AsyncValue<bool>::data(true)),
-           proxy_core::proxyRepositoryProvider.overrideWithValue(proxies)},
+           proxy_core::proxyRepositoryProvider.overrideWithValue(proxies),
+           proxy_core::connectionNotifierProvider.overrideWith([] {
+             g_core = rt::ValueStream<proxy_core::ConnectionStatus>();
+             return std::make_shared<ScriptedCore>();
+           })},
           &clock) {}
 
   std::shared_ptr<app::VpnStateNotifier> vpn() { return c.notifier(app::vpnStateProvider); }
@@ -135,4 +147,27 @@ TEST_F(VpnStateTest, DelayTestOnlyWithAnActiveOutbound) {
   vpn()->markConnected();
   ASSERT_TRUE(testing_support::processUntil([&] { return !proxies->tests.isEmpty(); }, 2000));
   EXPECT_EQ(proxies->tests, QStringList{"auto"});
+}
+
+// No page watches: once read, the mirror moves VpnState along the core for
+// the life of the container, through the same steps as mirrorStepFor.
+TEST_F(VpnStateTest, TheMirrorFollowsTheCoreWithoutAPage) {
+  using Status = proxy_core::ConnectionStatus;
+  c.read(app::vpnStateMirrorProvider);
+  auto statusIs = [&](VpnStatus s) { return testing_support::processUntil([&] { return state().status == s; }, 2000); };
+  g_core.add(Status::connecting());
+  EXPECT_TRUE(statusIs(VpnStatus::connecting));
+  g_core.add(Status::connected());
+  ASSERT_TRUE(statusIs(VpnStatus::connected));
+  seconds(2);
+  EXPECT_EQ(state().connectionTime, "00:00:02") << "the clock runs";
+  g_core.add(Status::disconnecting());
+  EXPECT_TRUE(statusIs(VpnStatus::disconnecting));
+  // A failure carries the last status: still disconnecting.
+  g_core.addError(std::make_exception_ptr(std::runtime_error("engine gone")));
+  testing_support::drainEvents();
+  EXPECT_EQ(state().status, VpnStatus::disconnecting);
+  g_core.add(Status::disconnected(proxy_core::ConnectionFailure::unexpected(QStringLiteral("x"))));
+  EXPECT_TRUE(statusIs(VpnStatus::disconnected));
+  EXPECT_EQ(state().connectionTime, "00:00:00");
 }

@@ -59,6 +59,15 @@ TEST_F(InvitePage, CopiesAndRefreshesWhenThePageAsks) {
   ASSERT_TRUE(pageReads(kCode + QStringLiteral(".startsWith('QS')"), QStringLiteral("true")));
   const QString code = page(kCode);
 
+  // The channel offers the handler's inherited deleteLater too; the page
+  // cannot take the bridge away with it.
+  page(
+      QStringLiteral("new QWebChannel(qt.webChannelTransport, function (c) {"
+                     " c.objects.QingsunBridge.deleteLater(); window.deleteAsked = true; })"));
+  ASSERT_TRUE(pageReads(QStringLiteral("window.deleteAsked === true"), QStringLiteral("true")));
+  QTest::qWait(300);
+  ASSERT_NE(vm()->bridge(), nullptr);
+
   QGuiApplication::clipboard()->clear();
   page(QStringLiteral("document.getElementById('copy').click()"));
   ASSERT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == code; }, 10000))

@@ -88,3 +88,26 @@ TEST_F(Decryption, OnlyPlainTwoHundredObjectsAreDecrypted) {
     EXPECT_FALSE(log.all().contains(QStringLiteral("解密")));
   }
 }
+
+TEST_F(Decryption, JsonLabelledAsTextIsReadByItsBody) {
+  setUpClient();
+  const struct {
+    const char* name;
+    std::string body;
+    int code;
+    json data;
+  } cases[] = {
+      {"plain data object", R"({"code":0,"msg":"ok","data":{"a":1}})", 0, json{{"a", 1}}},
+      {"data as a JSON text", R"({"code":"200","data":"[1,2]"})", 200, json("[1,2]")},
+      {"a list body", R"([{"id":1}])", 0, json::array({{{"id", 1}}})},
+      {"no JSON stays a text", "service unavailable", 0, json("service unavailable")},
+  };
+  for (const auto& c : cases) {
+    FixtureReply reply = FixtureReply::json(200, QByteArray::fromStdString(c.body));
+    reply.contentType = "text/plain; charset=utf-8";
+    server.setReply(reply);
+    const auto r = get(QStringLiteral("/api/order_list"));
+    EXPECT_EQ(r.errorCode, c.code) << c.name;
+    EXPECT_EQ(r.data, c.data) << c.name;
+  }
+}

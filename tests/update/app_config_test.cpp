@@ -47,7 +47,7 @@ TEST_F(AppConfigFetch, AcceptsTheObjectOrItsJsonText) {
   const json config = {{"tutorial_url", "https://example.com/tutorial"}, {"qn_bucket", 5}};
   for (const auto& data : {config, json(config.dump())}) {
     answerData(data.dump());
-    const auto m = testing_support::await(app::AppConfig::fetch());
+    const auto m = testing_support::await(app::AppConfig::fetch(&app::DioClient::instance()));
     ASSERT_TRUE(m.has_value()) << data.dump();
     EXPECT_EQ(m->tutorialUrl, QStringLiteral("https://example.com/tutorial"));
     EXPECT_EQ(m->qnBucket, QStringLiteral("5"));
@@ -58,12 +58,14 @@ TEST_F(AppConfigFetch, AcceptsTheObjectOrItsJsonText) {
 
 TEST_F(AppConfigFetch, FailuresAndOtherPayloadsGiveNone) {
   server.setReply(FixtureReply::json(200, R"({"code":500,"msg":"x","data":{"tutorial_url":"a"}})"));
-  EXPECT_FALSE(testing_support::await(app::AppConfig::fetch()).has_value()) << "server error code";
+  EXPECT_FALSE(testing_support::await(app::AppConfig::fetch(&app::DioClient::instance())).has_value())
+      << "server error code";
   server.setReply(FixtureReply::json(404, R"({"message":"none"})"));
-  EXPECT_FALSE(testing_support::await(app::AppConfig::fetch()).has_value()) << "HTTP failure";
+  EXPECT_FALSE(testing_support::await(app::AppConfig::fetch(&app::DioClient::instance())).has_value())
+      << "HTTP failure";
   for (const char* data : {"[1]", "\"not json\"", "\"[1]\"", "null", "3"}) {
     answerData(data);
-    EXPECT_FALSE(testing_support::await(app::AppConfig::fetch()).has_value()) << data;
+    EXPECT_FALSE(testing_support::await(app::AppConfig::fetch(&app::DioClient::instance())).has_value()) << data;
   }
 }
 

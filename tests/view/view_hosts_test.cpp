@@ -1,5 +1,7 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QQuickItem>
 
 #include "app/core/view/dialog_host.h"
@@ -39,6 +41,7 @@ rt::Task<void> askTwice(app::DialogHost* host, DialogRequest first, DialogReques
 
 TEST_F(ViewHostsTest, ADialogIsAwaitedForItsAnswer) {
   auto& dialogs = scope().dialogs();
+  QAbstractItemModelTester rows(&dialogs, QAbstractItemModelTester::FailureReportingMode::Fatal);
   std::vector<DialogAnswer> answers;
   rt::fireAndForget(
       askTwice(&dialogs, ask("提示", "<b>纯文本</b>", {"取消", "确定"}), ask("第二个", "", {"好"}), &answers));
@@ -69,6 +72,24 @@ TEST_F(ViewHostsTest, OnlyDismissibleDialogsCloseOnDismiss) {
   // The operation that opened it closes it.
   dialogs.close(progress);
   EXPECT_EQ(dialogs.count(), 0);
+}
+
+// A misspelt name fails the test that opens it; the user sees a plain
+// dialog that can be closed, so the flow that awaits it goes on.
+TEST_F(ViewHostsTest, AnUnknownDialogFailsTheTestAndShowsAPlainDialog) {
+  auto& dialogs = scope().dialogs();
+  DialogRequest request = ask("提示", "内容", {}, false);
+  request.component = QStringLiteral("NoSuchDialog");
+  int id = -1;
+  EXPECT_NONFATAL_FAILURE(id = dialogs.open(request), "NoSuchDialog");
+  const auto shownRequest = dialogs.request(id);
+  ASSERT_TRUE(shownRequest);
+  EXPECT_EQ(shownRequest->component, "MessageDialog");
+  EXPECT_TRUE(shownRequest->dismissible);
+  ASSERT_TRUE(waitUntil([&] { return shown(item("dialogAction0")); }));
+  EXPECT_EQ(text(item("dialogMessage")), "内容");
+  click(item("dialogAction0"));
+  EXPECT_FALSE(dialogs.isOpen(id));
 }
 
 TEST_F(ViewHostsTest, SnackBarsShowOneAtATimeForTheirDuration) {

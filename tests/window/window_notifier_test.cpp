@@ -74,11 +74,31 @@ TEST(WindowController, QuitWhileConnectedDisconnectsThenEnds) {
   Harness h;
   h.connect();
   h.tray->choose("退出");
-  ASSERT_TRUE(processUntil([&] { return h.window->destroyed; }));
+  drainEvents();
   EXPECT_TRUE(h.repo->calls.contains("disconnect"));
+  // The engine's stop call has returned, but it is still restoring the
+  // desktop proxy: the process waits for its report.
+  EXPECT_FALSE(h.window->destroyed);
+  h.clock.advance(rt::Millis(500));
+  drainEvents();
+  EXPECT_FALSE(h.window->destroyed);
+  h.repo->status.add(proxy_core::ConnectionStatus::disconnected());
+  ASSERT_TRUE(processUntil([&] { return h.window->destroyed; }));
   EXPECT_TRUE(h.tray->destroyed);
   // The disconnection finished, so the engine is not stopped a second time.
   EXPECT_FALSE(h.engine->calls.contains("stop"));
+}
+
+TEST(WindowController, QuitEndsAtTheLimitWhenTheStopIsNeverReported) {
+  Harness h;
+  h.connect();
+  h.tray->choose("退出");
+  drainEvents();
+  h.clock.advance(rt::Millis(1999));
+  drainEvents();
+  EXPECT_FALSE(h.window->destroyed);
+  h.clock.advance(rt::Millis(1));
+  ASSERT_TRUE(processUntil([&] { return h.window->destroyed; }));
 }
 
 TEST(WindowController, QuitWhileDisconnectedEndsAtOnce) {

@@ -8,7 +8,7 @@
 #include "app/core/device/ad_channel.h"
 #include "app/core/device/device_info.h"
 #include "app/core/device/native_bridge.h"
-#include "app/core/network/dio_client.h"
+#include "app/core/network/dio_client_provider.h"
 #include "app/core/system_tray/system_tray_notifier.h"
 #include "app/core/window/window_notifier.h"
 #include "proxy_core/bootstrap/bootstrap.h"
@@ -104,6 +104,8 @@ rt::Task<rt::ProviderContainer*> AppBootstrap::lazyBootstrap() {
   std::vector<rt::Override> overrides{
       environmentProvider.overrideWithValue(Environment::prod),
       proxy_core::environmentProvider.overrideWithValue(proxy_core::Environment::prod),
+      // The features reach the client that the network step sets up.
+      dioClientProvider.overrideWithValue(options_.dioClient),
   };
   for (auto& o : options_.overrides) overrides.push_back(std::move(o));
   container_ = std::make_unique<rt::ProviderContainer>(std::move(overrides), options_.clock);

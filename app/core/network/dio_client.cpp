@@ -1,7 +1,7 @@
 #include "app/core/network/dio_client.h"
 
 #include "app/core/network/decrypt_interceptor.h"
-#include "app/core/network/envelope_fields.h"
+#include "app/core/network/json_fields.h"
 #include "app/core/network/log_interceptor.h"
 #include "app/core/network/public_params_interceptor.h"
 #include "app/core/network/signature_interceptor.h"
@@ -10,7 +10,14 @@
 
 namespace app {
 
-namespace fields = envelope_fields;
+namespace fields = json_fields;
+
+namespace {
+// The first member present and not null among the code names.
+const nlohmann::json* firstCode(const nlohmann::json& body) {
+  return fields::first(body, {"code", "error_code", "errorCode", "err_code", "errCode", "status"});
+}
+}  // namespace
 
 DioClient* DioClient::_instance = nullptr;
 
@@ -82,8 +89,8 @@ ApiResponse<> DioClient::_parseResponse(const HttpAnswer& answer) {
       r.data = body;
       return r;
     }
-    const auto* code = fields::firstCode(body);
-    r.errorCode = code ? fields::asInteger(*code).value_or(0) : 0;
+    const auto* code = firstCode(body);
+    r.errorCode = code ? fields::code(*code).value_or(0) : 0;
     r.msg = fields::text(body, "msg").value_or(fields::text(body, "message").value_or(QString()));
     const auto data = body.find("data");
     r.data = data != body.end() ? *data : body;
@@ -95,8 +102,8 @@ ApiResponse<> DioClient::_parseResponse(const HttpAnswer& answer) {
                                          : answer.statusMessage;
   if (body.is_object()) {
     if (auto m = fields::text(body, "message").or_else([&] { return fields::text(body, "msg"); })) r.msg = *m;
-    if (const auto* code = fields::firstCode(body))
-      if (auto n = fields::asInteger(*code)) r.errorCode = *n;
+    if (const auto* code = firstCode(body))
+      if (auto n = fields::code(*code)) r.errorCode = *n;
     r.alert = fields::text(body, "alert");
   }
   return r;
@@ -109,8 +116,8 @@ ApiResponse<> DioClient::_parseError(const HttpError& error) {
   if (error.answer && error.answer->body.is_object()) {
     const auto& body = error.answer->body;
     if (auto m = fields::text(body, "msg").or_else([&] { return fields::text(body, "message"); })) r.msg = *m;
-    if (const auto* code = fields::firstCode(body))
-      if (auto n = fields::asInteger(*code)) r.errorCode = *n;
+    if (const auto* code = firstCode(body))
+      if (auto n = fields::code(*code)) r.errorCode = *n;
     r.alert = fields::text(body, "alert");
   }
   return r;

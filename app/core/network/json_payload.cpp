@@ -1,20 +1,13 @@
 #include "app/core/network/json_payload.h"
 
-#include "app/core/network/envelope_fields.h"
-#include "runtime/json_reader.h"
+#include "app/core/network/json_fields.h"
 
 namespace app {
 
 namespace {
 std::optional<nlohmann::json> decodedAs(const std::optional<nlohmann::json>& data, nlohmann::json::value_t kind) {
   if (!data) return std::nullopt;
-  if (data->type() == kind) return *data;
-  if (!data->is_string()) return std::nullopt;
-  const auto& text = data->get_ref<const std::string&>();
-  if (text.empty()) return std::nullopt;
-  auto decoded = rt::json_reader::parseOrDiscarded(text);
-  if (decoded.is_discarded() || decoded.type() != kind) return std::nullopt;
-  return decoded;
+  return json_fields::decodedAs(*data, kind);
 }
 }  // namespace
 
@@ -27,8 +20,7 @@ std::optional<nlohmann::json> payloadList(const std::optional<nlohmann::json>& d
 }
 
 QString jsonText(const nlohmann::json& object, const char* key) {
-  if (!object.is_object()) return {};
-  return envelope_fields::text(object, key).value_or(QString());
+  return json_fields::text(object, key).value_or(QString());
 }
 
 }  // namespace app

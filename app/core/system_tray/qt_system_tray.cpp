@@ -11,7 +11,9 @@ namespace app {
 std::shared_ptr<SystemTray> systemTray() { return std::make_shared<QtSystemTray>(); }
 
 QtSystemTray::QtSystemTray() = default;
-QtSystemTray::~QtSystemTray() { destroy(); }
+QtSystemTray::~QtSystemTray() {
+  if (icon_) icon_->hide();
+}
 
 void QtSystemTray::setIcon(const QString& path, const QByteArray& base64) {
   if (!QSystemTrayIcon::isSystemTrayAvailable()) throw rt::Error(QStringLiteral("this desktop has no system tray"));
@@ -56,8 +58,12 @@ void QtSystemTray::popUpContextMenu() {
 
 void QtSystemTray::destroy() {
   if (icon_) icon_->hide();
-  icon_.reset();
-  menu_.reset();
+  if (menu_) menu_->hide();
+  // Quitting runs from inside the menu's own key or mouse handler (its
+  // action's signal): deleting the menu or the icon there would leave Qt
+  // writing into freed memory once the handler goes on.
+  if (icon_) icon_.release()->deleteLater();
+  if (menu_) menu_.release()->deleteLater();
 }
 
 void QtSystemTray::addListener(TrayListener* listener) { listeners_.add(listener); }

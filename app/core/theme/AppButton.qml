@@ -42,8 +42,8 @@ AbstractButton {
             anchors.fill: parent
             radius: AppTheme.buttonRadius
             color: {
-                if (!button.enabled) return "#CBD5E1"
-                const base = button.tonal ? Qt.color("#F1F5F9") : AppTheme.primary
+                if (!button.enabled) return AppTheme.slate300
+                const base = button.tonal ? Qt.color(AppTheme.slate100) : AppTheme.primary
                 return button.down ? Qt.darker(base, 1.1) : base
             }
         }

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QObject>
 
+#include "app/core/theme/theme_palette.h"
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -32,10 +34,11 @@ struct ThemeData {
   bool operator==(const ThemeData&) const = default;
 };
 
-// The theme as one QML singleton: `AppTheme.primary`, `AppTheme.cardRadius`.
+// The theme as one QML singleton: `AppTheme.primary`, `AppTheme.cardRadius`,
+// and the palette's colours (`AppTheme.gray500`).
 // The root view hands the colours to the Material style too, so plain
 // controls follow the theme without binding to it.
-class AppTheme : public QObject {
+class AppTheme : public app::ThemePalette {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
@@ -67,7 +70,7 @@ class AppTheme : public QObject {
   // first QML engine loads a control (the start-up and the QML tests do).
   static void applyStyle();
 
-  explicit AppTheme(QObject* parent = nullptr) : QObject(parent) {}
+  explicit AppTheme(QObject* parent = nullptr) : ThemePalette(parent) {}
 
   QColor primary() const { return lightTheme().primary; }
   // The primary colour at 10 % (the selected bottom-bar item's background).

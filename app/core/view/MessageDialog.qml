@@ -8,7 +8,7 @@ DialogBase {
     id: dialog
     objectName: "messageDialog"
     // A warning shows its message in red.
-    property color messageColor: "#475569"
+    property color messageColor: AppTheme.slate600
 
     contentItem: ColumnLayout {
         spacing: 16

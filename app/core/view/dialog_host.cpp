@@ -1,11 +1,18 @@
 #include "app/core/view/dialog_host.h"
 
+#include <QFile>
+#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QTimer>
 
 #include "app/core/view/view_scope.h"
 
 namespace app {
+
+namespace {
+// The test main fails the running test on a critical message of this category.
+Q_LOGGING_CATEGORY(lcDialogs, "kestrel.dialogs")
+}  // namespace
 
 DialogHost::DialogHost(rt::ProviderContainer&) {}
 DialogHost::~DialogHost() = default;
@@ -25,7 +32,19 @@ rt::Task<DialogAnswer> DialogHost::show(DialogRequest request) {
   co_return co_await AnswerAwaiter{this, id};
 }
 
+bool DialogHost::hasComponent(const QString& component) {
+  return !component.isEmpty() && QFile::exists(QStringLiteral(":/qt/qml/Kestrel/%1.qml").arg(component));
+}
+
 int DialogHost::open(DialogRequest request) {
+  if (!hasComponent(request.component)) {
+    // A misspelt name would draw nothing and its await would never end.
+    qCCritical(lcDialogs).noquote() << "no dialog named" << request.component
+                                    << "- a plain message dialog shows instead";
+    request.component = QStringLiteral("MessageDialog");
+    request.dismissible = true;
+    if (request.actions.isEmpty()) request.actions = QStringList{QStringLiteral("确定")};
+  }
   const int id = nextId_++;
   const int row = count();
   beginInsertRows({}, row, row);

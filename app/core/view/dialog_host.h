@@ -45,7 +45,8 @@ class DialogHost : public QAbstractListModel {
   // The scope's host, for the QML singleton.
   static DialogHost* create(QQmlEngine*, QJSEngine*);
 
-  // Opens a dialog and completes with its answer.
+  // Opens a dialog and completes with its answer. A component without a QML
+  // file shows as a dismissible message dialog, and logs a critical message.
   rt::Task<DialogAnswer> show(DialogRequest request);
   // Opens a dialog without waiting (a progress dialog); close(id) ends it.
   int open(DialogRequest request);
@@ -90,6 +91,7 @@ class DialogHost : public QAbstractListModel {
 
   void finish(int id, const DialogAnswer& answer);
   static QUrl componentUrl(const QString& component);
+  static bool hasComponent(const QString& component);
 
   std::vector<Open> open_;
   QHash<int, Waiter> waiters_;

@@ -1,5 +1,9 @@
 #include "app/core/window/window_notifier.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <coroutine>
+
 #include "app/core/system_tray/system_tray_notifier.h"
 #include "proxy_core/core/logger/logger.h"
 #include "proxy_core/core/preferences/preferences.h"
@@ -16,6 +20,43 @@ const proxy_core::Logger& log() {
   return l;
 }
 bool g_engineStopUnfinished = false;
+
+// One waiter, resumed once by whichever comes first.
+struct Wake {
+  bool fired = false;
+  std::coroutine_handle<> waiter;
+  void fire() {
+    if (fired) return;
+    fired = true;
+    if (auto h = std::exchange(waiter, {})) h.resume();
+  }
+  struct Awaiter {
+    Wake* w;
+    bool await_ready() const noexcept { return w->fired; }
+    void await_suspend(std::coroutine_handle<> h) { w->waiter = h; }
+    void await_resume() const noexcept {}
+  };
+  Awaiter wait() { return Awaiter{this}; }
+};
+
+bool reportsDisconnected(const rt::AsyncValue<proxy_core::ConnectionStatus>& s) {
+  return s.hasData() && s.valueOrNull()->isDisconnected();
+}
+
+// The engine's stop returns before the engine has stopped; its report
+// follows once the desktop proxy is restored and its worker is idle.
+rt::Task<bool> disconnectedReported(rt::ProviderContainer* c, rt::Millis limit) {
+  if (reportsDisconnected(c->read(proxy_core::connectionNotifierProvider))) co_return true;
+  auto wake = std::make_shared<Wake>();
+  rt::Subscription sub = c->listen(proxy_core::connectionNotifierProvider, [wake](const auto*, const auto& next) {
+    if (!reportsDisconnected(next)) return;
+    // Resumed from the event loop, not from inside the change notification.
+    QTimer::singleShot(0, QCoreApplication::instance(), [wake] { wake->fire(); });
+  });
+  rt::Subscription timer = c->clock().startTimer(limit, [wake] { wake->fire(); });
+  co_await wake->wait();
+  co_return reportsDisconnected(c->read(proxy_core::connectionNotifierProvider));
+}
 }  // namespace
 
 bool WindowNotifier::engineStopUnfinished() { return g_engineStopUnfinished; }
@@ -60,6 +101,7 @@ rt::Task<void> WindowNotifier::close() {
 rt::Task<void> WindowNotifier::quit() {
   auto self = this->self<WindowNotifier>();
   auto& clock = ref().clock();
+  const auto started = clock.now();
   bool aborted = false;
   try {
     auto connection = ref().notifier(proxy_core::connectionNotifierProvider);
@@ -67,6 +109,16 @@ rt::Task<void> WindowNotifier::quit() {
     aborted = true;
   } catch (...) {
     log().warning(QStringLiteral("error aborting connection on quit"), rt::describeError(std::current_exception()));
+  }
+  if (!self->mounted()) co_return;
+  // Ending before the engine's stop report, within the same limit, would cut
+  // off its restoring of the desktop proxy and its last status post.
+  if (aborted) {
+    const auto left = kAbortLimit - std::chrono::duration_cast<rt::Millis>(clock.now() - started);
+    if (left > rt::Millis(0)) {
+      auto reported = disconnectedReported(&ref().container(), left);
+      co_await reported;
+    }
   }
   if (!self->mounted()) co_return;
   // An abort that did not finish may leave the engine running and the system

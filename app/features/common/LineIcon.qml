@@ -1,11 +1,12 @@
 import QtQuick
+import Kestrel
 
 // The app's small icons, drawn on a 24-unit grid in one colour. `name`
 // picks the drawing; an unknown name draws nothing.
 Canvas {
     id: icon
     property string name
-    property color color: "#1F2937"
+    property color color: AppTheme.gray800
     property real size: 24
 
     implicitWidth: size

@@ -66,7 +66,7 @@ class InviteViewModel : public QObject {
   std::optional<QUrl> inviteUrl_;
   QUrl currentUrl_;
   QString bridgeName_;
-  InviteBridgeHandler* bridge_ = nullptr;
+  QPointer<InviteBridgeHandler> bridge_;
 };
 
 }  // namespace app

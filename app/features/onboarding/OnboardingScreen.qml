@@ -13,8 +13,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#1E3A8A" }
-            GradientStop { position: 1.0; color: "#3B82F6" }
+            GradientStop { position: 0.0; color: AppTheme.blue900 }
+            GradientStop { position: 1.0; color: AppTheme.blue500 }
         }
     }
 
@@ -154,7 +154,7 @@ Item {
                 text: vm.buttonText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                color: "#1E3A8A"
+                color: AppTheme.blue900
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
             }

@@ -38,8 +38,8 @@ Item {
                 const ctx = getContext("2d")
                 ctx.reset()
                 const g = ctx.createLinearGradient(0, 0, width, height)
-                g.addColorStop(0, "#3B82F6")
-                g.addColorStop(1, "#2563EB")
+                g.addColorStop(0, AppTheme.blue500)
+                g.addColorStop(1, AppTheme.blue600)
                 ctx.fillStyle = g
                 ctx.beginPath()
                 ctx.arc(width / 2, height / 2, width / 2, 0, 2 * Math.PI)

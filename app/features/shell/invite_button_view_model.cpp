@@ -37,6 +37,6 @@ void InviteButtonViewModel::pulse() {
   });
 }
 
-void InviteButtonViewModel::open() { ViewScope::current().router().push(QStringLiteral("/invite")); }
+void InviteButtonViewModel::open() { appRouter().push(QStringLiteral("/invite")); }
 
 }  // namespace app

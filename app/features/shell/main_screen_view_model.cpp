@@ -2,7 +2,6 @@
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/route_table.h"
-#include "app/core/view/view_scope.h"
 
 namespace app {
 
@@ -13,7 +12,7 @@ const QString kTabPages[] = {QStringLiteral("HomeScreen"), QStringLiteral("Subsc
 }  // namespace
 
 MainScreenViewModel::MainScreenViewModel(QObject* parent) : QObject(parent) {
-  AppRouter& router = ViewScope::current().router();
+  AppRouter& router = appRouter();
   connect(&router, &AppRouter::stackChanged, this, &MainScreenViewModel::follow);
   follow();
 }
@@ -28,7 +27,7 @@ int MainScreenViewModel::tabIndexFor(const QString& location) {
 QString MainScreenViewModel::tabPath(int index) { return index >= 0 && index < 3 ? kTabPaths[index] : QString(); }
 
 void MainScreenViewModel::follow() {
-  const AppRouter& router = ViewScope::current().router();
+  const AppRouter& router = appRouter();
   const QString shell = router.shellLocation();
   const int index = tabIndexFor(shell.isEmpty() ? router.location() : shell);
   if (index == currentIndex_) return;
@@ -38,7 +37,7 @@ void MainScreenViewModel::follow() {
 
 void MainScreenViewModel::selectTab(int index) {
   const QString path = tabPath(index);
-  if (!path.isEmpty()) ViewScope::current().router().go(path);
+  if (!path.isEmpty()) appRouter().go(path);
 }
 
 QUrl MainScreenViewModel::pageSource(int index) const {

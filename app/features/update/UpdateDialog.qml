@@ -31,8 +31,8 @@ DialogBase {
             radius: AppTheme.cardRadius
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: "#3B82F6" }
-                GradientStop { position: 1; color: "#2563EB" }
+                GradientStop { position: 0; color: AppTheme.blue500 }
+                GradientStop { position: 1; color: AppTheme.blue600 }
             }
             // Square lower corners under the rounded upper ones.
             Rectangle {
@@ -40,7 +40,7 @@ DialogBase {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 height: parent.radius
-                color: "#2563EB"
+                color: AppTheme.blue600
             }
             Rectangle {
                 anchors.centerIn: parent
@@ -77,20 +77,20 @@ DialogBase {
                 text: "发现新版本"
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
-                color: "#111827"
+                color: AppTheme.gray900
             }
             Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: versionLabel.implicitWidth + 20
                 implicitHeight: versionLabel.implicitHeight + 8
                 radius: height / 2
-                color: "#DBEAFE"
+                color: AppTheme.blue100
                 PlainLabel {
                     id: versionLabel
                     objectName: "updateVersion"
                     anchors.centerIn: parent
                     text: dialog.versionText
-                    color: "#2563EB"
+                    color: AppTheme.blue600
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                 }
@@ -103,7 +103,7 @@ DialogBase {
                 Layout.preferredHeight: Math.min(changelogText.implicitHeight + 44, 220)
                 Layout.minimumHeight: 60
                 radius: 12
-                color: "#F3F4F6"
+                color: AppTheme.gray100
                 ColumnLayout {
                     anchors.fill: parent
                     anchors.margins: 12
@@ -112,7 +112,7 @@ DialogBase {
                         text: "更新内容"
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
-                        color: "#374151"
+                        color: AppTheme.gray700
                     }
                     Flickable {
                         Layout.fillWidth: true
@@ -128,7 +128,7 @@ DialogBase {
                             text: dialog.changelog
                             wrapMode: Text.Wrap
                             font.pixelSize: 13
-                            color: "#4B5563"
+                            color: AppTheme.gray600
                             lineHeight: 1.3
                         }
                     }

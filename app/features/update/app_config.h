@@ -7,6 +7,8 @@
 
 namespace app {
 
+class DioClient;
+
 // The remote app configuration, fetched when first read; none when the
 // server fails or answers something else than an object (each reader then
 // falls back to its own default). Dropped when nothing watches it.
@@ -15,7 +17,7 @@ class AppConfig : public rt::AsyncNotifier<std::optional<AppConfigModel>> {
   rt::Task<std::optional<AppConfigModel>> build() override;
 
   // GET "/api/app_config" and its parsed object, or none.
-  static rt::Task<std::optional<AppConfigModel>> fetch();
+  static rt::Task<std::optional<AppConfigModel>> fetch(DioClient* client);
 };
 
 inline const rt::AsyncNotifierProvider<AppConfig> appConfigProvider("appConfigProvider", rt::Lifetime::AutoDispose);

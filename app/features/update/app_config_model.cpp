@@ -1,7 +1,7 @@
 #include "app/features/update/app_config_model.h"
 
+#include "app/core/network/json_fields.h"
 #include "app/core/network/json_payload.h"
-#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -9,13 +9,9 @@ namespace {
 // "privilege" arrives as the JSON text of an object; an object sent in its
 // place, or a text that is not one, gives no privileges.
 nlohmann::json privilegeOf(const nlohmann::json& object) {
-  const QString text = jsonText(object, "privilege");
-  if (text.isEmpty()) return nlohmann::json::object();
-  const auto it = object.find("privilege");
-  if (!it->is_string()) return nlohmann::json::object();
-  auto decoded = rt::json_reader::parseOrDiscarded(text.toStdString());
-  if (decoded.is_discarded() || !decoded.is_object()) return nlohmann::json::object();
-  return decoded;
+  const auto* privilege = json_fields::member(object, "privilege");
+  if (!privilege || !privilege->is_string()) return nlohmann::json::object();
+  return json_fields::decodedAs(*privilege, nlohmann::json::value_t::object).value_or(nlohmann::json::object());
 }
 }  // namespace
 

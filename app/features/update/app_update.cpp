@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "app/core/network/dio_client.h"
+#include "app/core/network/dio_client_provider.h"
 #include "app/core/network/json_payload.h"
 
 namespace app {
@@ -20,7 +20,8 @@ rt::Task<std::optional<AppUpdateInfo>> AppUpdate::checkNow() {
   nlohmann::json body{{"version", appVersion().toStdString()}};
   // Arguments go into a named task: g++ 12 destroys temporaries of a
   // co_await expression twice.
-  auto request = DioClient::instance().post(QStringLiteral("/api/update_version"), RequestBody(std::move(body)));
+  auto request =
+      ref().read(dioClientProvider)->post(QStringLiteral("/api/update_version"), RequestBody(std::move(body)));
   const auto answer = co_await std::move(request);
   if (answer.errorCode != 0 && answer.errorCode != 200) co_return std::nullopt;
   const auto object = payloadObject(answer.data);

@@ -1,6 +1,6 @@
 #include "app/features/update/app_update_info.h"
 
-#include "app/core/network/envelope_fields.h"
+#include "app/core/network/json_fields.h"
 #include "app/core/network/json_payload.h"
 
 namespace app {
@@ -22,7 +22,7 @@ AppUpdateInfo AppUpdateInfo::fromJson(const nlohmann::json& o) {
   info.forceUpdate = flag(o, "force_update");
   info.latestVersion = jsonText(o, "latest_version");
   info.downloadUrl = jsonText(o, "download_url");
-  info.changelog = envelope_fields::text(o, "changelog");
+  info.changelog = json_fields::text(o, "changelog");
   return info;
 }
 

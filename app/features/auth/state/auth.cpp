@@ -4,7 +4,7 @@
 #include <QDebug>
 #include <QTimer>
 
-#include "app/core/network/dio_client.h"
+#include "app/core/network/dio_client_provider.h"
 #include "app/core/network/unauthorized_hook.h"
 #include "app/features/auth/state/answer_fields.h"
 #include "app/features/auth/state/auth_keys.h"
@@ -20,8 +20,6 @@ namespace {
 
 const QString kNetworkFailed = QStringLiteral("网络请求失败，请检查网络连接");
 
-DioClient& api() { return DioClient::instance(); }
-
 template <class T>
 std::optional<T> firstOf(std::optional<T> a, std::optional<T> b) {
   return a ? a : b;
@@ -30,6 +28,7 @@ std::optional<T> firstOf(std::optional<T> a, std::optional<T> b) {
 }  // namespace
 
 AuthState Auth::build() {
+  client_ = ref().read(dioClientProvider);
   if (auto error = accountPatternError()) qCritical().noquote() << "account check cannot run:" << *error;
   // The stored user arrives after the first state, never inside build().
   std::weak_ptr<rt::NotifierBase> weak = weak_from_this();
@@ -45,6 +44,8 @@ AuthState Auth::build() {
 rt::Task<std::shared_ptr<proxy_core::SharedPreferences>> Auth::preferences() {
   co_return co_await ref().future(proxy_core::sharedPreferencesProvider);
 }
+
+DioClient& Auth::api() { return *client_; }
 
 qint64 Auth::nowMillis() { return ref().clock().epochMillis(); }
 
@@ -143,27 +144,27 @@ rt::Task<Auth::Message> Auth::completeLogIn(ApiResponse<> answer, QString accoun
   auto self = this->self<Auth>();
   const bool guest = kind == LogInKind::guest;
   const auto data = answerObject(answer.data);
-  const auto fields = objectMember(data, "user");
-  const auto token = textMember(data, "token");
+  const auto fields = json_fields::objectMember(data, "user");
+  const auto token = json_fields::text(data, "token");
   const qint64 now = nowMillis();
 
   User user;
   user.account = account;
   user.type = type;
-  user.avatar = textMember(fields, "avatar");
-  user.tel = textMember(fields, "tel");
-  user.email = textMember(fields, "email");
+  user.avatar = json_fields::text(fields, "avatar");
+  user.tel = json_fields::text(fields, "tel");
+  user.email = json_fields::text(fields, "email");
   user.todayCheckinBonus = intMember(fields, "today_checkin_bonus");
   user.lastLogin = QDateTime::fromMSecsSinceEpoch(now);
   if (guest) {
-    user.id = textMember(fields, "id").value_or(QStringLiteral("guest_") + QString::number(now));
-    user.nickname = textMember(fields, "nickname").value_or(QStringLiteral("游客用户"));
+    user.id = json_fields::text(fields, "id").value_or(QStringLiteral("guest_") + QString::number(now));
+    user.nickname = json_fields::text(fields, "nickname").value_or(QStringLiteral("游客用户"));
   } else {
     const auto vip = _extractBestVip(fields, now / 1000);
-    user.id = firstOf(textMember(fields, "id"), textMember(fields, "user_id")).value_or(account);
-    user.nickname = textMember(fields, "nickname");
+    user.id = firstOf(json_fields::text(fields, "id"), json_fields::text(fields, "user_id")).value_or(account);
+    user.nickname = json_fields::text(fields, "nickname");
     user.vipLevel = firstOf(vip.level, firstOf(intMember(fields, "vip_level"), intMember(fields, "sup_id")));
-    user.vipExpireAt = firstOf(vip.expireAt, textMember(fields, "vip_expire_at"));
+    user.vipExpireAt = firstOf(vip.expireAt, json_fields::text(fields, "vip_expire_at"));
   }
 
   // Published first: the log-in page leaves on this state.
@@ -255,20 +256,20 @@ rt::Task<Auth::Message> Auth::refreshUserInfo() {
     };
 
     User user;
-    user.id =
-        firstOf(textMember(fields, "id"), textMember(fields, "user_id")).value_or(previous ? previous->id : QString());
-    user.account = previous ? previous->account : textMember(fields, "account").value_or(QString());
+    user.id = firstOf(json_fields::text(fields, "id"), json_fields::text(fields, "user_id"))
+                  .value_or(previous ? previous->id : QString());
+    user.account = previous ? previous->account : json_fields::text(fields, "account").value_or(QString());
     user.type = previous ? previous->type : AuthType::phone;
-    user.nickname = keep(textMember(fields, "nickname"), &User::nickname);
-    user.avatar = keep(textMember(fields, "avatar"), &User::avatar);
-    user.tel = keep(textMember(fields, "tel"), &User::tel);
-    user.email = keep(textMember(fields, "email"), &User::email);
+    user.nickname = keep(json_fields::text(fields, "nickname"), &User::nickname);
+    user.avatar = keep(json_fields::text(fields, "avatar"), &User::avatar);
+    user.tel = keep(json_fields::text(fields, "tel"), &User::tel);
+    user.email = keep(json_fields::text(fields, "email"), &User::email);
     user.lastLogin = previous ? previous->lastLogin : std::nullopt;
     user.todayCheckinBonus =
         firstOf(intMember(fields, "today_checkin_bonus"), previous ? previous->todayCheckinBonus : std::nullopt);
     user.vipLevel = firstOf(vip.level, firstOf(intMember(fields, "vip_level"), intMember(fields, "sup_id")));
     if (!user.vipLevel && previous) user.vipLevel = previous->vipLevel;
-    user.vipExpireAt = keep(firstOf(vip.expireAt, textMember(fields, "vip_expire_at")), &User::vipExpireAt);
+    user.vipExpireAt = keep(firstOf(vip.expireAt, json_fields::text(fields, "vip_expire_at")), &User::vipExpireAt);
 
     setState(state().copyWith({.user = user}));
     prefs->setString(auth_keys::user, user.toJsonText());

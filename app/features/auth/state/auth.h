@@ -63,8 +63,11 @@ class Auth : public rt::Notifier<AuthState> {
   void beginBusy(bool clearError);
   void endBusy();
   qint64 nowMillis();
+  DioClient& api();
 
   std::uint64_t generation_ = 0;
+  // Read once: the flows still reach it after an await.
+  DioClient* client_ = nullptr;
 };
 
 // Lives as long as the container: the forced sign-out resets it, and the

@@ -14,7 +14,7 @@ bool isForever(const nlohmann::json& entry) {
   const auto it = entry.find("is_forever");
   if (it == entry.end()) return false;
   if (it->is_number()) return it->get<double>() == 1.0;
-  return textMember(entry, "is_forever") == QStringLiteral("1");
+  return json_fields::text(entry, "is_forever") == QStringLiteral("1");
 }
 
 // Seconds since the epoch of "expire_at", or none.

@@ -20,8 +20,8 @@ QString logInExceptionMessage(std::exception_ptr error, const QString& fallback,
     std::optional<QString> text;
     if (failure.answer) {
       const auto body = answerObject(failure.answer->body);
-      text = textMember(body, "msg");
-      if (!text) text = textMember(body, "message");
+      text = json_fields::text(body, "msg");
+      if (!text) text = json_fields::text(body, "message");
     }
     const QString message = text.value_or(failure.message).trimmed();
     return message.isEmpty() ? fallback : message;

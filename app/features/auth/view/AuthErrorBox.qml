@@ -10,8 +10,8 @@ Rectangle {
     visible: text.length > 0
     implicitHeight: row.implicitHeight + 20
     radius: 10
-    color: "#FEF2F2"
-    border.color: "#FECACA"
+    color: AppTheme.red50
+    border.color: AppTheme.red200
     Accessible.role: Accessible.AlertMessage
     Accessible.name: text
 
@@ -20,12 +20,12 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 10
         spacing: 8
-        GlyphIcon { name: "error"; color: "#DC2626"; size: 20; Layout.alignment: Qt.AlignTop }
+        GlyphIcon { name: "error"; color: AppTheme.red600; size: 20; Layout.alignment: Qt.AlignTop }
         PlainLabel {
             objectName: "authErrorText"
             Layout.fillWidth: true
             text: box.text
-            color: "#B91C1C"
+            color: AppTheme.red700
             font.pixelSize: 14
             wrapMode: Text.Wrap
         }

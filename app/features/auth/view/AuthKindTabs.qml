@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kestrel
 
 // The two kinds of account, phone first; the selected tab is white with
 // blue text.
@@ -11,7 +12,7 @@ Rectangle {
 
     implicitHeight: 46
     radius: 12
-    color: "#EEF2F7"
+    color: AppTheme.slate150
 
     RowLayout {
         anchors.fill: parent
@@ -44,14 +45,14 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         name: tab.modelData.icon
                         size: 18
-                        color: tab.selected ? "#2563EB" : "#6B7280"
+                        color: tab.selected ? AppTheme.blue600 : AppTheme.gray500
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: tab.modelData.label
                         font.pixelSize: 15
                         font.weight: tab.selected ? Font.DemiBold : Font.Normal
-                        color: tab.selected ? "#2563EB" : "#6B7280"
+                        color: tab.selected ? AppTheme.blue600 : AppTheme.gray500
                     }
                   }
                 }

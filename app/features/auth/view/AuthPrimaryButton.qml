@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Kestrel
 
 // The full-width submit button of the account forms; a small white spinner
 // replaces its label while `busy`.
@@ -14,7 +15,7 @@ Button {
     bottomInset: 0
     background: Rectangle {
         radius: 12
-        color: button.enabled ? (button.down ? "#1D4ED8" : "#2563EB") : "#93C5FD"
+        color: button.enabled ? (button.down ? AppTheme.blue700 : AppTheme.blue600) : AppTheme.blue300
     }
     contentItem: Item {
         BusyIndicator {

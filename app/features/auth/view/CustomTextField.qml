@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kestrel
 
 // An account form field: a leading icon, optional hidden text with an eye
 // toggle, and the error text of the last validation under it.
@@ -29,7 +30,7 @@ ColumnLayout {
             anchors.fill: frame
             anchors.margins: -3
             radius: frame.radius + 3
-            color: "#2563EB"
+            color: AppTheme.blue600
             opacity: root.focused ? 0.12 : 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
         }
@@ -38,9 +39,9 @@ ColumnLayout {
             id: frame
             anchors.fill: parent
             radius: 12
-            color: root.focused ? "white" : "#F8FAFC"
+            color: root.focused ? "white" : AppTheme.slate50
             border.width: root.errorText.length > 0 || root.focused ? 2 : 1
-            border.color: root.errorText.length > 0 ? "#DC2626" : (root.focused ? "#2563EB" : "#D1D5DB")
+            border.color: root.errorText.length > 0 ? AppTheme.red600 : (root.focused ? AppTheme.blue600 : AppTheme.gray300)
             Behavior on color { ColorAnimation { duration: 200 } }
         }
 
@@ -53,7 +54,7 @@ ColumnLayout {
             GlyphIcon {
                 name: root.iconName
                 size: 22
-                color: root.focused ? "#2563EB" : "#9CA3AF"
+                color: root.focused ? AppTheme.blue600 : AppTheme.gray400
                 Behavior on color { ColorAnimation { duration: 200 } }
             }
 
@@ -65,8 +66,8 @@ ColumnLayout {
                 echoMode: root.isPassword && root.obscure ? TextInput.Password : TextInput.Normal
                 font.pixelSize: 16
                 font.weight: Font.Medium
-                color: "#111827"
-                placeholderTextColor: "#9CA3AF"
+                color: AppTheme.gray900
+                placeholderTextColor: AppTheme.gray400
                 background: null
                 leftPadding: 0
                 rightPadding: 0
@@ -84,7 +85,7 @@ ColumnLayout {
                 contentItem: GlyphIcon {
                     name: root.obscure ? "eye" : "eyeOff"
                     size: 22
-                    color: "#9CA3AF"
+                    color: AppTheme.gray400
                     rotation: root.obscure ? 0 : 180
                     opacity: 1
                     Behavior on rotation { NumberAnimation { duration: 200 } }
@@ -98,7 +99,7 @@ ColumnLayout {
         visible: root.errorText.length > 0
         Layout.leftMargin: 14
         text: root.errorText
-        color: "#DC2626"
+        color: AppTheme.red600
         font.pixelSize: 12
     }
 }

@@ -12,7 +12,7 @@ Item {
 
     ForgotPasswordViewModel { id: vm; objectName: "forgotPasswordViewModel" }
 
-    Rectangle { anchors.fill: parent; color: "#F3F6FB" }
+    Rectangle { anchors.fill: parent; color: AppTheme.blue25 }
 
     AppBar {
         id: bar
@@ -40,7 +40,7 @@ Item {
             implicitHeight: form.implicitHeight + 48
             radius: 20
             color: "white"
-            border.color: "#E5E7EB"
+            border.color: AppTheme.gray200
             opacity: page.fade
 
             ColumnLayout {
@@ -51,7 +51,7 @@ Item {
 
                 Text {
                     text: "重置密码"
-                    color: "#111827"
+                    color: AppTheme.gray900
                     font.pixelSize: 22
                     font.weight: Font.Bold
                 }
@@ -59,7 +59,7 @@ Item {
                     objectName: "resetDescription"
                     Layout.fillWidth: true
                     text: vm.description
-                    color: "#6B7280"
+                    color: AppTheme.gray500
                     font.pixelSize: 14
                     wrapMode: Text.Wrap
                 }

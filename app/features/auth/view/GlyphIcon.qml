@@ -1,11 +1,12 @@
 import QtQuick
+import Kestrel
 
 // A small line icon drawn on a 24-point grid: phone, email, lock, eye,
 // eyeOff, back, shield, shieldOutline, message, person, info, error, rocket, globe.
 Canvas {
     id: icon
     property string name
-    property color color: "#6B7280"
+    property color color: AppTheme.gray500
     property real size: 22
     property real lineWidth: 2
 

@@ -136,14 +136,14 @@ Item {
                             flat: true
                             text: "忘记密码？"
                             font.pixelSize: 14
-                            Material.foreground: "#2563EB"
+                            Material.foreground: AppTheme.blue600
                             onClicked: vm.openForgotPassword()
                         }
                         Item { Layout.fillWidth: true }
                         Button {
                             objectName: "methodSwitch"
                             flat: true
-                            Material.foreground: "#2563EB"
+                            Material.foreground: AppTheme.blue600
                             Accessible.name: vm.methodSwitchText
                             onClicked: { page.forceActiveFocus(); vm.switchMethod() }
                             contentItem: Row {
@@ -151,13 +151,13 @@ Item {
                                 GlyphIcon {
                                     anchors.verticalCenter: parent.verticalCenter
                                     name: vm.codeMode ? "lock" : "message"
-                                    color: "#2563EB"
+                                    color: AppTheme.blue600
                                     size: 18
                                 }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: vm.methodSwitchText
-                                    color: "#2563EB"
+                                    color: AppTheme.blue600
                                     font.pixelSize: 14
                                 }
                             }
@@ -192,7 +192,7 @@ Item {
                             radius: 12
                             color: "white"
                             border.width: 1.5
-                            border.color: guest.enabled ? "#2563EB" : "#BFDBFE"
+                            border.color: guest.enabled ? AppTheme.blue600 : AppTheme.blue200
                         }
                         contentItem: Item {
                             Row {
@@ -201,13 +201,13 @@ Item {
                                 GlyphIcon {
                                     anchors.verticalCenter: parent.verticalCenter
                                     name: "person"
-                                    color: guest.enabled ? "#2563EB" : "#93C5FD"
+                                    color: guest.enabled ? AppTheme.blue600 : AppTheme.blue300
                                     size: 20
                                 }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: "游客体验"
-                                    color: guest.enabled ? "#2563EB" : "#93C5FD"
+                                    color: guest.enabled ? AppTheme.blue600 : AppTheme.blue300
                                     font.pixelSize: 16
                                     font.weight: Font.Medium
                                 }

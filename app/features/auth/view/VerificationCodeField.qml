@@ -25,16 +25,16 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: 54
             radius: 12
-            color: input.activeFocus ? "white" : "#F8FAFC"
+            color: input.activeFocus ? "white" : AppTheme.slate50
             border.width: root.errorText.length > 0 || input.activeFocus ? 2 : 1
-            border.color: root.errorText.length > 0 ? "#DC2626" : (input.activeFocus ? "#2563EB" : "#D1D5DB")
+            border.color: root.errorText.length > 0 ? AppTheme.red600 : (input.activeFocus ? AppTheme.blue600 : AppTheme.gray300)
 
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 14
                 anchors.rightMargin: 14
                 spacing: 10
-                GlyphIcon { name: "shield"; color: "#2563EB"; size: 22 }
+                GlyphIcon { name: "shield"; color: AppTheme.blue600; size: 22 }
                 TextField {
                     id: input
                     objectName: "codeInput"
@@ -46,8 +46,8 @@ ColumnLayout {
                     font.pixelSize: 16
                     font.weight: Font.Medium
                     font.letterSpacing: 2
-                    color: "#111827"
-                    placeholderTextColor: "#9CA3AF"
+                    color: AppTheme.gray900
+                    placeholderTextColor: AppTheme.gray400
                     background: null
                     leftPadding: 0
                     rightPadding: 0
@@ -73,7 +73,7 @@ ColumnLayout {
             onClicked: model.send()
             background: Rectangle {
                 radius: 12
-                color: model.countdown > 0 || model.sending ? "#E5E7EB" : "#2563EB"
+                color: model.countdown > 0 || model.sending ? AppTheme.gray200 : AppTheme.blue600
             }
             contentItem: Item {
                 BusyIndicator {
@@ -88,7 +88,7 @@ ColumnLayout {
                     anchors.centerIn: parent
                     visible: !model.sending
                     text: model.buttonText
-                    color: model.countdown > 0 ? "#6B7280" : "white"
+                    color: model.countdown > 0 ? AppTheme.gray500 : "white"
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                 }
@@ -101,7 +101,7 @@ ColumnLayout {
         visible: root.errorText.length > 0
         Layout.leftMargin: 14
         text: root.errorText
-        color: "#DC2626"
+        color: AppTheme.red600
         font.pixelSize: 12
     }
 
@@ -112,10 +112,10 @@ ColumnLayout {
         spacing: 4
         RowLayout {
             spacing: 6
-            GlyphIcon { name: "info"; color: "#2563EB"; size: 16; lineWidth: 2 }
+            GlyphIcon { name: "info"; color: AppTheme.blue600; size: 16; lineWidth: 2 }
             Text {
                 text: model.hintText
-                color: "#2563EB"
+                color: AppTheme.blue600
                 font.pixelSize: 12
             }
         }

@@ -30,7 +30,7 @@ DialogBase {
             selectByMouse: true
             wrapMode: TextEdit.Wrap
             font.pixelSize: 15
-            color: "#475569"
+            color: AppTheme.slate600
             Accessible.name: text
         }
         RowLayout {

@@ -1,10 +1,11 @@
 import QtQuick
+import Kestrel
 
 // Icons of the connect flow's dialogs, on a 24-unit grid in one colour.
 Canvas {
     id: glyph
     property string name
-    property color color: "#1F2937"
+    property color color: AppTheme.gray800
     property real size: 24
 
     implicitWidth: size

@@ -17,12 +17,12 @@ DialogBase {
             implicitWidth: 64
             implicitHeight: 64
             radius: 32
-            color: "#FEE2E2"
+            color: AppTheme.red100
             DialogGlyph {
                 anchors.centerIn: parent
                 name: "error"
                 size: 36
-                color: "#DC2626"
+                color: AppTheme.red600
             }
         }
         Label {
@@ -44,7 +44,7 @@ DialogBase {
             wrapMode: TextEdit.Wrap
             horizontalAlignment: TextEdit.AlignHCenter
             font.pixelSize: 15
-            color: "#475569"
+            color: AppTheme.slate600
             Accessible.name: text
         }
         AppButton {

@@ -12,9 +12,9 @@ DialogBase {
     padding: 0
     width: Math.min(parent ? parent.width - 48 : 340, 340)
 
-    readonly property color amber: "#F59E0B"
-    readonly property color amberDark: "#B45309"
-    readonly property color amberLight: "#FEF3C7"
+    readonly property color amber: AppTheme.amber500
+    readonly property color amberDark: AppTheme.amber700
+    readonly property color amberLight: AppTheme.amber100
 
     contentItem: ColumnLayout {
         spacing: 0
@@ -64,7 +64,7 @@ DialogBase {
                 implicitHeight: notice.implicitHeight + 24
                 radius: 10
                 color: dialog.amberLight
-                border.color: "#FDE68A"
+                border.color: AppTheme.amber200
                 RowLayout {
                     id: notice
                     anchors.fill: parent
@@ -130,7 +130,7 @@ DialogBase {
                             Layout.fillWidth: true
                             text: modelData.line
                             font.pixelSize: 13
-                            color: "#6B7280"
+                            color: AppTheme.gray500
                             wrapMode: Text.Wrap
                         }
                     }

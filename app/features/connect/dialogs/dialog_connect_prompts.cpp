@@ -63,7 +63,7 @@ rt::Task<void> DialogConnectPrompts::vipRecharge(QString message) {
   const auto request = vipRechargeRequest(message);
   const auto answer = co_await dialogs.show(request);
   // "立即充值": the dialog is closed by now; the plans tab replaces the location.
-  if (answer.action == 0 && ViewScope::exists()) ViewScope::current().router().go(QStringLiteral("/subscription"));
+  if (answer.action == 0 && ViewScope::exists()) appRouter().go(QStringLiteral("/subscription"));
 }
 
 void DialogConnectPrompts::error(QString message) { rt::fireAndForget(showAndForget(errorRequest(message))); }

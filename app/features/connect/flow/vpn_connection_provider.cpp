@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "app/core/network/dio_client_provider.h"
+#include "app/core/network/json_fields.h"
 #include "app/features/connect/dialogs/connect_prompts.h"
 #include "app/features/connect/flow/connect_settings.h"
 #include "app/features/connect/flow/connection_waits.h"
@@ -11,6 +12,8 @@
 #include "app/features/connect/flow/generated_profiles.h"
 #include "app/features/connect/flow/local_control_secret.h"
 #include "app/features/connect/flow/vpn_connection_busy.h"
+#include "app/features/connect/state/connect_tap.h"
+#include "app/features/connect/state/status_mirror.h"
 #include "app/features/connect/state/vpn_state_notifier.h"
 #include "app/features/nodes/model/coerce_json_map.h"
 #include "app/features/nodes/model/node_item.h"
@@ -22,10 +25,10 @@
 #include "proxy_core/core/app_info/app_info.h"
 #include "proxy_core/core/secure_storage/credential_store_provider.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
+#include "proxy_core/features/profile/notifier/active_profile.h"
 #include "proxy_core/features/profile/notifier/add_profile.h"
 #include "proxy_core/features/proxy/notifier/active_proxy_notifier.h"
 #include "runtime/error_text.h"
-#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -37,17 +40,12 @@ std::shared_ptr<ConnectPrompts> prompts(rt::ProviderContainer* c) { return c->re
 std::shared_ptr<VpnStateNotifier> vpnState(rt::ProviderContainer* c) { return c->notifier(vpnStateProvider); }
 VpnStatus vpnStatus(rt::ProviderContainer* c) { return c->read(vpnStateProvider).status; }
 
-// Lists and objects also arrive as their JSON text.
-nlohmann::json decodedIfText(const nlohmann::json& value) {
-  if (!value.is_string()) return value;
-  auto decoded = rt::json_reader::parseOrDiscarded(value.get<std::string>());
-  return decoded.is_discarded() ? value : decoded;
-}
-
 }  // namespace
 
 rt::Task<VpnConnectionIdle> VpnConnectionProvider::build() {
   container_ = &ref().container();
+  // VpnState follows the proxy core from here on, page or no page.
+  ref().read(vpnStateMirrorProvider);
   co_return VpnConnectionIdle{};
 }
 
@@ -67,24 +65,64 @@ bool VpnConnectionProvider::isConnected() const {
 rt::Task<void> VpnConnectionProvider::toggle() {
   auto self = this->self<VpnConnectionProvider>();
   auto link = ref().keepAlive();
+  // The connect flow's own toggle: the press while the core is down.
+  auto run = runTap(self, connectTapAction(CoreForPress::down, vpnStatus(container_), false));
+  co_await run;
+}
+
+rt::Task<void> VpnConnectionProvider::press(bool optionsChanged) {
+  auto self = this->self<VpnConnectionProvider>();
+  auto link = ref().keepAlive();
   auto* c = container_;
-  switch (vpnStatus(c)) {
-    case VpnStatus::connected:
+  const auto action = connectTapAction(c->read(proxy_core::connectionNotifierProvider), vpnStatus(c), optionsChanged);
+  auto run = runTap(self, action);
+  co_await run;
+}
+
+rt::Task<void> VpnConnectionProvider::runTap(Self self, ConnectTapAction action) {
+  auto* c = self->container_;
+  switch (action) {
+    case ConnectTapAction::none:
+      co_return;
+    case ConnectTapAction::connectFlow: {
+      auto flow = connectFlow(self);
+      co_await flow;
+      co_return;
+    }
+    case ConnectTapAction::stop: {
       vpnState(c)->setDisconnecting();
-      co_await stop();
-      break;
-    case VpnStatus::connecting:
+      auto stopping = self->stop();
+      co_await stopping;
+      co_return;
+    }
+    case ConnectTapAction::stopThenConnect: {
       vpnState(c)->setDisconnecting();
-      co_await stop();
-      co_await connectFlow(self);
-      break;
-    case VpnStatus::disconnecting:
+      auto stopping = self->stop();
+      co_await stopping;
+      auto flow = connectFlow(self);
+      co_await flow;
+      co_return;
+    }
+    case ConnectTapAction::awaitStopThenConnect: {
       if (auto pending = self->pendingStop_) co_await pending->wait();
-      co_await connectFlow(self);
-      break;
-    case VpnStatus::disconnected:
-      co_await connectFlow(self);
-      break;
+      auto flow = connectFlow(self);
+      co_await flow;
+      co_return;
+    }
+    case ConnectTapAction::reconnect: {
+      // Straight to the proxy core; VpnState follows through the mirror.
+      const auto profile = co_await c->future(proxy_core::activeProfileProvider);
+      auto core = c->notifier(proxy_core::connectionNotifierProvider);
+      auto reconnect = core->reconnect(profile);
+      co_await std::move(reconnect);
+      co_return;
+    }
+    case ConnectTapAction::disconnect: {
+      auto core = c->notifier(proxy_core::connectionNotifierProvider);
+      auto toggling = core->toggleConnection();
+      co_await toggling;
+      co_return;
+    }
   }
 }
 
@@ -241,7 +279,7 @@ rt::Task<void> VpnConnectionProvider::startFlow(Self self, std::uint64_t generat
     }
 
     nlohmann::json data;
-    if (answer.data) data = decodedIfText(*answer.data);
+    if (answer.data) data = json_fields::decodedIfText(*answer.data);
     co_await registerAndConnect(self, generation, data);
   } catch (...) {
     if (self->stale(generation)) co_return;
@@ -277,7 +315,7 @@ rt::Task<void> VpnConnectionProvider::registerAndConnect(Self self, std::uint64_
       sessions.clear();
       break;
     }
-    auto map = answer.data ? coerceJsonMap(decodedIfText(*answer.data)) : std::nullopt;
+    auto map = answer.data ? coerceJsonMap(json_fields::decodedIfText(*answer.data)) : std::nullopt;
     if (!map) continue;
     sessions.push_back(VpnConnectionSession{node, StartConnectResponse::fromJson(*map)});
   }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/features/connect/flow/shared_completion.h"
+#include "app/features/connect/state/connect_tap.h"
 #include "app/features/connect/state/vpn_status.h"
 #include "runtime/provider/provider.h"
 
@@ -34,7 +35,11 @@ class VpnConnectionProvider : public rt::AsyncNotifier<VpnConnectionIdle> {
 
   rt::Task<VpnConnectionIdle> build() override;
 
+  // Decides by the VPN state alone, as while the proxy core is down.
   rt::Task<void> toggle();
+  // A press on the connect button: the one table (connectTapAction) decides
+  // by the proxy core's status and the VPN state.
+  rt::Task<void> press(bool optionsChanged);
   rt::Task<void> stop();
   rt::Task<void> switchModeAndReconnect(VpnMode mode);
   rt::Task<void> connectAfterNodeSelected();
@@ -45,6 +50,7 @@ class VpnConnectionProvider : public rt::AsyncNotifier<VpnConnectionIdle> {
  private:
   using Self = std::shared_ptr<VpnConnectionProvider>;
   static rt::Task<void> runStop(Self self);
+  static rt::Task<void> runTap(Self self, ConnectTapAction action);
   static rt::Task<void> connectFlow(Self self);
   static rt::Task<void> startFlow(Self self, std::uint64_t generation, QString isoCode);
   static rt::Task<void> registerAndConnect(Self self, std::uint64_t generation, nlohmann::json data);

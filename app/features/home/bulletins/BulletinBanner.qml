@@ -22,7 +22,7 @@ Item {
         implicitHeight: column.implicitHeight + 12
         radius: 12
         color: "white"
-        border.color: "#E5E7EB"
+        border.color: AppTheme.gray200
 
         Column {
             id: column
@@ -88,7 +88,7 @@ Item {
                         width: current ? 14 : 5
                         height: 5
                         radius: 2.5
-                        color: "#BFDBFE"
+                        color: AppTheme.blue200
                         Behavior on width { NumberAnimation { duration: 300 } }
                         Rectangle {
                             anchors.fill: parent
@@ -97,8 +97,8 @@ Item {
                             Behavior on opacity { NumberAnimation { duration: 300 } }
                             gradient: Gradient {
                                 orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: "#3B82F6" }
-                                GradientStop { position: 1; color: "#2563EB" }
+                                GradientStop { position: 0; color: AppTheme.blue500 }
+                                GradientStop { position: 1; color: AppTheme.blue600 }
                             }
                         }
                     }

@@ -18,7 +18,7 @@ DialogBase {
             Layout.fillWidth: true
             Layout.preferredHeight: 64
             radius: AppTheme.cardRadius
-            color: "#3B82F6"
+            color: AppTheme.blue500
             Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
@@ -54,7 +54,7 @@ DialogBase {
                 wrapMode: Text.Wrap
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
-                color: "#111827"
+                color: AppTheme.gray900
             }
             Flickable {
                 Layout.fillWidth: true
@@ -73,7 +73,7 @@ DialogBase {
                     wrapMode: TextEdit.Wrap
                     text: dialog.message
                     font.pixelSize: 15
-                    color: dialog.hasContent ? "#374151" : "#9CA3AF"
+                    color: dialog.hasContent ? AppTheme.gray700 : AppTheme.gray400
                 }
             }
             Button {

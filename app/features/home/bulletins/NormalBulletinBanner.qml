@@ -11,7 +11,7 @@ ItemDelegate {
     property string subtitle
     padding: 0
     Accessible.name: title
-    background: Rectangle { color: page.down ? "#EFF6FF" : "transparent"; radius: 8 }
+    background: Rectangle { color: page.down ? AppTheme.blue50 : "transparent"; radius: 8 }
     contentItem: Item {
         Rectangle {
             id: icon
@@ -21,8 +21,8 @@ ItemDelegate {
             width: 28
             height: 28
             radius: 8
-            color: "#DBEAFE"
-            LineIcon { anchors.centerIn: parent; name: "megaphone"; color: "#2563EB"; size: 18 }
+            color: AppTheme.blue100
+            LineIcon { anchors.centerIn: parent; name: "megaphone"; color: AppTheme.blue600; size: 18 }
         }
         Column {
             anchors.left: icon.right
@@ -38,7 +38,7 @@ ItemDelegate {
                 maximumLineCount: 1
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
-                color: "#1E3A8A"
+                color: AppTheme.blue900
             }
             PlainLabel {
                 width: parent.width
@@ -47,7 +47,7 @@ ItemDelegate {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.pixelSize: 12
-                color: "#3B82F6"
+                color: AppTheme.blue500
             }
         }
         LineIcon {
@@ -56,7 +56,7 @@ ItemDelegate {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             name: "arrow_forward"
-            color: "#60A5FA"
+            color: AppTheme.blue400
             size: 14
         }
     }

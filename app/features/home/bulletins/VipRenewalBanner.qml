@@ -15,7 +15,7 @@ Item {
         anchors.leftMargin: 6
         anchors.rightMargin: 6
         radius: 8
-        color: "#FFFBEB"
+        color: AppTheme.amber50
     }
     Rectangle {
         id: crown
@@ -25,8 +25,8 @@ Item {
         width: 28
         height: 28
         radius: 8
-        color: "#FEF3C7"
-        LineIcon { anchors.centerIn: parent; name: "crown"; color: "#D97706"; size: 18 }
+        color: AppTheme.amber100
+        LineIcon { anchors.centerIn: parent; name: "crown"; color: AppTheme.amber600; size: 18 }
     }
     Column {
         anchors.left: crown.right
@@ -40,7 +40,7 @@ Item {
             elide: Text.ElideRight
             font.pixelSize: 14
             font.weight: Font.DemiBold
-            color: "#92400E"
+            color: AppTheme.amber800
         }
         PlainLabel {
             objectName: "renewalText"
@@ -49,7 +49,7 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             font.pixelSize: 12
-            color: "#B45309"
+            color: AppTheme.amber700
         }
     }
     Button {
@@ -77,8 +77,8 @@ Item {
             radius: 15
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: "#F59E0B" }
-                GradientStop { position: 1; color: "#D97706" }
+                GradientStop { position: 0; color: AppTheme.amber500 }
+                GradientStop { position: 1; color: AppTheme.amber600 }
             }
         }
     }

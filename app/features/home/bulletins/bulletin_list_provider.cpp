@@ -1,6 +1,6 @@
 #include "app/features/home/bulletins/bulletin_list_provider.h"
 
-#include "app/core/network/dio_client.h"
+#include "app/core/network/dio_client_provider.h"
 #include "app/core/network/json_payload.h"
 #include "app/features/auth/state/auth.h"
 
@@ -9,8 +9,8 @@
 
 namespace app {
 
-rt::Task<BulletinList> fetchServerBulletins(rt::Ref&) {
-  auto request = DioClient::instance().get(QStringLiteral("/api/bulletin_list"));
+rt::Task<BulletinList> fetchServerBulletins(rt::Ref& ref) {
+  auto request = ref.read(dioClientProvider)->get(QStringLiteral("/api/bulletin_list"));
   const auto answer = co_await std::move(request);
   BulletinList out;
   if (answer.errorCode != 0 && answer.errorCode != 200) co_return out;

@@ -41,8 +41,8 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: tip.implicitHeight + 32
                 radius: AppTheme.cardRadius
-                color: "#EFF6FF"
-                border.color: "#BFDBFE"
+                color: AppTheme.blue50
+                border.color: AppTheme.blue200
                 ColumnLayout {
                     id: tip
                     anchors.fill: parent
@@ -50,12 +50,12 @@ Rectangle {
                     spacing: 8
                     RowLayout {
                         spacing: 8
-                        OptimizationIcon { name: "lightbulb"; color: "#F59E0B" }
+                        OptimizationIcon { name: "lightbulb"; color: AppTheme.amber500 }
                         Label {
                             text: "优化提示"
                             font.pixelSize: 16
                             font.weight: Font.DemiBold
-                            color: "#1E3A8A"
+                            color: AppTheme.blue900
                         }
                     }
                     Label {
@@ -64,7 +64,7 @@ Rectangle {
                         wrapMode: Text.Wrap
                         font.pixelSize: 14
                         lineHeight: 1.3
-                        color: "#1E40AF"
+                        color: AppTheme.blue800
                     }
                 }
             }
@@ -88,8 +88,8 @@ Rectangle {
                     Accessible.name: modelData.title + "，" + modelData.line
                     background: Rectangle {
                         radius: AppTheme.cardRadius
-                        color: item.down ? "#F1F5F9" : "white"
-                        border.color: "#E5E7EB"
+                        color: item.down ? AppTheme.slate100 : "white"
+                        border.color: AppTheme.gray200
                     }
                     contentItem: RowLayout {
                         spacing: 12
@@ -97,7 +97,7 @@ Rectangle {
                             implicitWidth: 40
                             implicitHeight: 40
                             radius: 10
-                            color: "#EFF6FF"
+                            color: AppTheme.blue50
                             OptimizationIcon {
                                 anchors.centerIn: parent
                                 name: item.modelData.icon
@@ -116,13 +116,13 @@ Rectangle {
                                 Layout.fillWidth: true
                                 text: item.modelData.line
                                 font.pixelSize: 13
-                                color: "#6B7280"
+                                color: AppTheme.gray500
                                 wrapMode: Text.Wrap
                             }
                         }
                         OptimizationIcon {
                             name: "chevron_right"
-                            color: "#9CA3AF"
+                            color: AppTheme.gray400
                             size: 20
                         }
                     }

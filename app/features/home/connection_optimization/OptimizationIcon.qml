@@ -1,10 +1,11 @@
 import QtQuick
+import Kestrel
 
 // Icons of the connection-optimisation page, on a 24-unit grid in one colour.
 Canvas {
     id: icon
     property string name
-    property color color: "#2563EB"
+    property color color: AppTheme.blue600
     property real size: 24
 
     implicitWidth: size

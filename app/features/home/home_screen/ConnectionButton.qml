@@ -115,7 +115,7 @@ AbstractButton {
                     anchors.horizontalCenter: parent.horizontalCenter
                     horizontalAlignment: Text.AlignHCenter
                     text: button.description
-                    color: "#757575"
+                    color: AppTheme.grey600
                     font.pixelSize: 12
                     lineHeight: 1.2
                 }

@@ -15,7 +15,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 28
     radius: 16
     color: "white"
-    border.color: "#F3F4F6"
+    border.color: AppTheme.gray100
 
     ColumnLayout {
         id: column
@@ -26,7 +26,7 @@ Rectangle {
             text: "连接模式"
             font.pixelSize: 15
             font.weight: Font.DemiBold
-            color: "#111827"
+            color: AppTheme.gray900
         }
         RowLayout {
             Layout.fillWidth: true

@@ -15,8 +15,8 @@ ItemDelegate {
 
     background: Rectangle {
         radius: 16
-        color: card.down ? "#F9FAFB" : "white"
-        border.color: "#F3F4F6"
+        color: card.down ? AppTheme.gray50 : "white"
+        border.color: AppTheme.gray100
     }
 
     contentItem: Item {
@@ -28,7 +28,7 @@ ItemDelegate {
             width: 36
             height: 36
             radius: 18
-            color: vm.autoSelected ? AppTheme.primaryLight : "#F3F4F6"
+            color: vm.autoSelected ? AppTheme.primaryLight : AppTheme.gray100
             clip: true
             LineIcon {
                 anchors.centerIn: parent
@@ -50,7 +50,7 @@ ItemDelegate {
                 anchors.centerIn: parent
                 visible: !vm.autoSelected && vm.flag.length === 0
                 name: "globe"
-                color: "#6B7280"
+                color: AppTheme.gray500
                 size: 20
             }
         }
@@ -64,7 +64,7 @@ ItemDelegate {
             Label {
                 text: "当前节点"
                 font.pixelSize: 12
-                color: "#6B7280"
+                color: AppTheme.gray500
             }
             PlainLabel {
                 objectName: "nodeName"
@@ -73,7 +73,7 @@ ItemDelegate {
                 elide: Text.ElideRight
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
-                color: "#111827"
+                color: AppTheme.gray900
             }
         }
         Column {
@@ -88,7 +88,7 @@ ItemDelegate {
             LineIcon {
                 anchors.right: parent.right
                 name: "chevron_right"
-                color: "#9CA3AF"
+                color: AppTheme.gray400
                 size: 18
             }
         }

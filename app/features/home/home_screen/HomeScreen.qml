@@ -34,7 +34,7 @@ Item {
                     text: "青隼加速器"
                     font.pixelSize: 22
                     font.weight: Font.Bold
-                    color: "#111827"
+                    color: AppTheme.gray900
                 }
                 Row {
                     spacing: 6
@@ -44,14 +44,14 @@ Item {
                         width: 12
                         height: 12
                         radius: 6
-                        color: vm.coreConnected ? "#10B981" : "#9CA3AF"
+                        color: vm.coreConnected ? AppTheme.emerald500 : AppTheme.gray400
                         LineIcon { anchors.centerIn: parent; name: "flash"; color: "white"; size: 8 }
                     }
                     Label {
                         objectName: "headerStatus"
                         text: vm.headerStatusText
                         font.pixelSize: 13
-                        color: vm.coreConnected ? "#10B981" : "#6B7280"
+                        color: vm.coreConnected ? AppTheme.emerald500 : AppTheme.gray500
                     }
                 }
             }
@@ -62,7 +62,7 @@ Item {
                 contentItem: Item {
                     implicitWidth: 26
                     implicitHeight: 26
-                    LineIcon { anchors.centerIn: parent; name: "bell"; color: "#374151"; size: 24 }
+                    LineIcon { anchors.centerIn: parent; name: "bell"; color: AppTheme.gray700; size: 24 }
                     Rectangle {
                         objectName: "unreadDot"
                         visible: vm.hasUnread
@@ -71,7 +71,7 @@ Item {
                         width: 8
                         height: 8
                         radius: 4
-                        color: "#EF4444"
+                        color: AppTheme.red500
                     }
                 }
             }

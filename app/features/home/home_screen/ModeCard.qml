@@ -22,8 +22,8 @@ AbstractButton {
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: "#F3F4F6"
-            border.color: "#E5E7EB"
+            color: AppTheme.gray100
+            border.color: AppTheme.gray200
         }
         Rectangle {
             anchors.fill: parent
@@ -32,8 +32,8 @@ AbstractButton {
             Behavior on opacity { NumberAnimation { duration: 200 } }
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: "#3B82F6" }
-                GradientStop { position: 1; color: "#2563EB" }
+                GradientStop { position: 0; color: AppTheme.blue500 }
+                GradientStop { position: 1; color: AppTheme.blue600 }
             }
         }
     }
@@ -45,7 +45,7 @@ AbstractButton {
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             name: card.iconName
-            color: card.selected ? "white" : "#3B82F6"
+            color: card.selected ? "white" : AppTheme.blue500
             size: 22
         }
         Column {
@@ -61,7 +61,7 @@ AbstractButton {
                 elide: Text.ElideRight
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
-                color: card.selected ? "white" : "#1F2937"
+                color: card.selected ? "white" : AppTheme.gray800
                 Behavior on color { ColorAnimation { duration: 200 } }
             }
             Label {
@@ -69,7 +69,7 @@ AbstractButton {
                 text: card.subtitle
                 elide: Text.ElideRight
                 font.pixelSize: 11
-                color: card.selected ? Qt.rgba(1, 1, 1, 0.85) : "#6B7280"
+                color: card.selected ? Qt.rgba(1, 1, 1, 0.85) : AppTheme.gray500
                 Behavior on color { ColorAnimation { duration: 200 } }
             }
         }

@@ -7,7 +7,6 @@
 #include "app/core/view/view_scope.h"
 #include "app/features/connect/flow/vpn_connection_busy.h"
 #include "app/features/connect/flow/vpn_connection_provider.h"
-#include "app/features/connect/state/connect_tap.h"
 #include "app/features/connect/state/status_mirror.h"
 #include "app/features/connect/state/vpn_state_notifier.h"
 #include "app/features/home/home_screen/connection_button_look.h"
@@ -18,7 +17,6 @@
 #include "app/features/update/update_dialog_request.h"
 #include "proxy_core/features/connection/notifier/config_option_notifier.h"
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
-#include "proxy_core/features/profile/notifier/active_profile.h"
 #include "runtime/provider/provider_container.h"
 
 namespace app {
@@ -37,10 +35,11 @@ HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent), container_(View
         emit vpnChanged();
       },
       true));
-  // The status mirror runs for the page's whole life.
+  // VpnState follows the proxy core through the mirror; the page shows both.
+  c.read(vpnStateMirrorProvider);
   subscriptions_.push_back(c.listen(proxy_core::connectionNotifierProvider,
-                                    [this](auto, const rt::AsyncValue<ConnectionStatus>& s) { followCore(s, true); }));
-  followCore(c.read(proxy_core::connectionNotifierProvider), false);
+                                    [this](auto, const rt::AsyncValue<ConnectionStatus>& s) { followCore(s); }));
+  followCore(c.read(proxy_core::connectionNotifierProvider));
   subscriptions_.push_back(c.listen(
       notificationUnreadCountProvider,
       [this](auto, int n) {
@@ -61,30 +60,12 @@ HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent), container_(View
 
 HomeViewModel::~HomeViewModel() = default;
 
-void HomeViewModel::followCore(const rt::AsyncValue<ConnectionStatus>& status, bool mirror) {
+void HomeViewModel::followCore(const rt::AsyncValue<ConnectionStatus>& status) {
   const auto* value = status.valueOrNull();
   const bool connected = value && value->isConnected();
   if (connected != coreConnected_) {
     coreConnected_ = connected;
     emit coreChanged();
-  }
-  if (!mirror) return;
-  const auto step = mirrorStepFor(status);
-  if (!step) return;
-  auto vpn = container_.notifier(vpnStateProvider);
-  switch (*step) {
-    case MirrorStep::setConnecting:
-      vpn->setConnecting();
-      break;
-    case MirrorStep::markConnected:
-      vpn->markConnected();
-      break;
-    case MirrorStep::setDisconnecting:
-      vpn->setDisconnecting();
-      break;
-    case MirrorStep::markDisconnected:
-      vpn->markDisconnected();
-      break;
   }
 }
 
@@ -133,30 +114,11 @@ void HomeViewModel::pressBell() {
 
 rt::Task<void> HomeViewModel::onConnectTap() {
   auto* c = &container_;
-  const auto status = c->read(proxy_core::connectionNotifierProvider);
   const auto flag = c->read(proxy_core::configOptionNotifierProvider);
   const bool optionsChanged = flag.valueOrNull() && *flag.valueOrNull();
-  switch (connectTapAction(status, optionsChanged)) {
-    case ConnectTapAction::none:
-      co_return;
-    case ConnectTapAction::connectFlow: {
-      auto flow = c->notifier(vpnConnectionProviderProvider);
-      co_await flow->toggle();
-      co_return;
-    }
-    case ConnectTapAction::reconnect: {
-      const auto profile = co_await c->future(proxy_core::activeProfileProvider);
-      auto core = c->notifier(proxy_core::connectionNotifierProvider);
-      auto reconnect = core->reconnect(profile);
-      co_await std::move(reconnect);
-      co_return;
-    }
-    case ConnectTapAction::disconnect: {
-      auto core = c->notifier(proxy_core::connectionNotifierProvider);
-      co_await core->toggleConnection();
-      co_return;
-    }
-  }
+  auto flow = c->notifier(vpnConnectionProviderProvider);
+  auto press = flow->press(optionsChanged);
+  co_await press;
 }
 
 rt::Task<void> HomeViewModel::checkForUpdate() {

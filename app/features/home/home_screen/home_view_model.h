@@ -93,7 +93,7 @@ class HomeViewModel : public QObject {
  private:
   bool modeSelectable(VpnMode mode) const;
   void setVpn(const VpnState& state);
-  void followCore(const rt::AsyncValue<proxy_core::ConnectionStatus>& status, bool mirror);
+  void followCore(const rt::AsyncValue<proxy_core::ConnectionStatus>& status);
 
   rt::ProviderContainer& container_;
   std::vector<rt::Subscription> subscriptions_;

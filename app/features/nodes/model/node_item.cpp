@@ -3,30 +3,10 @@
 #include <QDebug>
 #include <QHashFunctions>
 
-#include "app/features/nodes/model/json_number.h"
+#include "app/core/network/json_fields.h"
 #include "app/features/nodes/model/optional_text.h"
 
 namespace app {
-
-namespace {
-
-const nlohmann::json* member(const nlohmann::json& map, const char* key) {
-  auto it = map.find(key);
-  if (it == map.end() || it->is_null()) return nullptr;
-  return &*it;
-}
-
-const nlohmann::json* either(const nlohmann::json& map, const char* key, const char* alternative) {
-  if (const auto* v = member(map, key)) return v;
-  return member(map, alternative);
-}
-
-std::optional<QString> textMember(const nlohmann::json& map, const char* key) {
-  if (const auto* v = member(map, key)) return json_number::textOf(*v);
-  return std::nullopt;
-}
-
-}  // namespace
 
 QString NodeItem::toString() const {
   return QStringLiteral("NodeItem(connectId: %1, connHost: %2, connPort: %3, cipher: %4, sni: %5, type: %6, wgKey: %7)")
@@ -54,36 +34,36 @@ std::size_t qHash(const NodeItem& n, std::size_t seed) {
 
 std::optional<NodeItem> parseNodeItem(const nlohmann::json& map) {
   if (!map.is_object()) return std::nullopt;
-  const auto* rawId = either(map, "id", "connect_id");
-  const auto* rawHost = either(map, "conn_host", "host");
-  const auto* rawPort = either(map, "conn_port", "port");
+  const auto* rawId = json_fields::first(map, {"id", "connect_id"});
+  const auto* rawHost = json_fields::first(map, {"conn_host", "host"});
+  const auto* rawPort = json_fields::first(map, {"conn_port", "port"});
   if (!rawId || !rawHost || !rawPort) return std::nullopt;
 
   NodeItem node;
-  if (auto id = json_number::parseInteger(json_number::textOf(*rawId))) {
+  if (auto id = json_fields::parseInteger(json_fields::textOf(*rawId))) {
     node.connectId = *id;
-  } else if (const auto whole = rawId->is_number_integer() ? json_number::truncated(*rawId) : std::nullopt) {
+  } else if (const auto whole = rawId->is_number_integer() ? json_fields::truncated(*rawId) : std::nullopt) {
     node.connectId = *whole;
   } else {
-    qDebug().noquote() << QStringLiteral("parseNodeItem error: id is not an integer: ") + json_number::textOf(*rawId);
+    qDebug().noquote() << QStringLiteral("parseNodeItem error: id is not an integer: ") + json_fields::textOf(*rawId);
     return std::nullopt;
   }
-  node.connHost = json_number::textOf(*rawHost);
+  node.connHost = json_fields::textOf(*rawHost);
   std::optional<std::int64_t> port;
   if (rawPort->is_number_integer())
-    port = json_number::truncated(*rawPort);
+    port = json_fields::truncated(*rawPort);
   else
-    port = json_number::parseInteger(json_number::textOf(*rawPort)).value_or(0);
+    port = json_fields::parseInteger(json_fields::textOf(*rawPort)).value_or(0);
   // Out of the port range it could only ever reach an engine as garbage.
   if (!port || *port < 0 || *port > 65535) {
-    qDebug().noquote() << QStringLiteral("parseNodeItem error: port out of range: ") + json_number::textOf(*rawPort);
+    qDebug().noquote() << QStringLiteral("parseNodeItem error: port out of range: ") + json_fields::textOf(*rawPort);
     return std::nullopt;
   }
   node.connPort = *port;
-  node.cipher = textMember(map, "cipher");
-  node.sni = textMember(map, "sni");
-  node.wgKey = textMember(map, "wg_key");
-  if (auto type = textMember(map, "node_type_client")) {
+  node.cipher = json_fields::text(map, "cipher");
+  node.sni = json_fields::text(map, "sni");
+  node.wgKey = json_fields::text(map, "wg_key");
+  if (auto type = json_fields::text(map, "node_type_client")) {
     node.type = *type;
   } else {
     node.type = node.cipher && !node.cipher->isEmpty() ? QStringLiteral("shadowsocks") : QStringLiteral("trojan");

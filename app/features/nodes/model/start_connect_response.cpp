@@ -2,7 +2,7 @@
 
 #include <QHashFunctions>
 
-#include "app/features/nodes/model/json_number.h"
+#include "app/core/network/json_fields.h"
 #include "app/features/nodes/model/optional_text.h"
 #include "runtime/error_text.h"
 
@@ -32,7 +32,7 @@ std::int64_t requiredNumber(const nlohmann::json& json, const char* key) {
   auto it = json.find(key);
   if (it == json.end() || it->is_null()) throw bad(key, "is missing");
   if (!it->is_number()) throw bad(key, "is not a number");
-  auto n = json_number::truncated(*it);
+  auto n = json_fields::truncated(*it);
   if (!n) throw bad(key, "is not a finite number in range");
   return *n;
 }
@@ -45,7 +45,7 @@ StartConnectResponse StartConnectResponse::fromJson(const nlohmann::json& json) 
   r.cipher = optionalTextMember(json, "cipher");
   r.connHost = requiredText(json, "conn_host");
   r.connPort = requiredNumber(json, "conn_port");
-  if (!json_number::isPort(r.connPort)) throw bad("conn_port", "is not a port (1 to 65535)");
+  if (!json_fields::isPort(r.connPort)) throw bad("conn_port", "is not a port (1 to 65535)");
   r.connectId = requiredNumber(json, "connect_id");
   r.wgKey = requiredText(json, "wg_key");
   r.type = requiredText(json, "node_type_client");

@@ -14,9 +14,9 @@ ItemDelegate {
 
     background: Rectangle {
         radius: 14
-        color: card.down ? "#F9FAFB" : "white"
+        color: card.down ? AppTheme.gray50 : "white"
         border.width: card.selected ? 2 : 1
-        border.color: card.selected ? "#2563EB" : "#E5E7EB"
+        border.color: card.selected ? AppTheme.blue600 : AppTheme.gray200
     }
     contentItem: Item {
         implicitHeight: 44
@@ -28,8 +28,8 @@ ItemDelegate {
             height: 40
             radius: 12
             gradient: Gradient {
-                GradientStop { position: 0; color: "#3B82F6" }
-                GradientStop { position: 1; color: "#2563EB" }
+                GradientStop { position: 0; color: AppTheme.blue500 }
+                GradientStop { position: 1; color: AppTheme.blue600 }
             }
             LineIcon { anchors.centerIn: parent; name: "flash_auto"; color: "white"; size: 24 }
         }
@@ -44,12 +44,12 @@ ItemDelegate {
                 text: "自动匹配最优线路"
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
-                color: "#111827"
+                color: AppTheme.gray900
             }
             Label {
                 text: "系统将智能选择最佳节点"
                 font.pixelSize: 12
-                color: "#6B7280"
+                color: AppTheme.gray500
             }
         }
         Rectangle {
@@ -61,7 +61,7 @@ ItemDelegate {
             width: 24
             height: 24
             radius: 12
-            color: "#2563EB"
+            color: AppTheme.blue600
             LineIcon { anchors.centerIn: parent; name: "check"; color: "white"; size: 16 }
         }
     }

@@ -12,7 +12,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#F9FAFB"
+        color: AppTheme.gray50
     }
 
     AppBar {
@@ -46,18 +46,18 @@ Item {
                 Layout.fillWidth: true
                 implicitHeight: 40
                 radius: 10
-                color: "#EFF6FF"
+                color: AppTheme.blue50
                 Row {
                     anchors.left: parent.left
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
-                    LineIcon { anchors.verticalCenter: parent.verticalCenter; name: "info"; color: "#3B82F6"; size: 18 }
+                    LineIcon { anchors.verticalCenter: parent.verticalCenter; name: "info"; color: AppTheme.blue500; size: 18 }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "请选择您要连接的节点"
                         font.pixelSize: 13
-                        color: "#1E40AF"
+                        color: AppTheme.blue800
                     }
                 }
             }
@@ -71,7 +71,7 @@ Item {
             RegionSection {
                 objectName: "freeSection"
                 Layout.fillWidth: true
-                Layout.bottomMargin: sectionState === "loaded" ? 12 : 0
+                Layout.bottomMargin: sectionState === NodeSelectionViewModel.Loaded ? 12 : 0
                 heading: "免费服务器"
                 sectionState: vm.freeState
                 regions: vm.freeRegions

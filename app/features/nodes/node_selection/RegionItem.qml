@@ -25,7 +25,7 @@ ItemDelegate {
         radius: 14
         color: row.rowColor
         border.width: row.selected ? 2 : 1
-        border.color: row.selected ? row.accentColor : (row.free ? "#E5E7EB" : Qt.darker(row.rowColor, 1.06))
+        border.color: row.selected ? row.accentColor : (row.free ? AppTheme.gray200 : Qt.darker(row.rowColor, 1.06))
     }
     contentItem: Item {
         implicitHeight: 40
@@ -37,7 +37,7 @@ ItemDelegate {
             height: 40
             radius: 10
             color: "white"
-            border.color: "#E5E7EB"
+            border.color: AppTheme.gray200
             Text {
                 anchors.centerIn: parent
                 visible: row.flag.length > 0
@@ -50,7 +50,7 @@ ItemDelegate {
                 anchors.centerIn: parent
                 visible: row.flag.length === 0
                 name: "globe"
-                color: "#6B7280"
+                color: AppTheme.gray500
                 size: 22
             }
         }
@@ -76,7 +76,7 @@ ItemDelegate {
             width: visible ? badgeText.implicitWidth + 14 : 0
             height: 22
             radius: 11
-            color: row.free ? "#F3F4F6" : row.accentColor
+            color: row.free ? AppTheme.gray100 : row.accentColor
             PlainLabel {
                 id: badgeText
                 objectName: "regionBadge"
@@ -84,7 +84,7 @@ ItemDelegate {
                 text: row.badge
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
-                color: row.free ? "#6B7280" : "white"
+                color: row.free ? AppTheme.gray500 : "white"
             }
         }
         Rectangle {

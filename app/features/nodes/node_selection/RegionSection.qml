@@ -8,33 +8,33 @@ import Kestrel
 ColumnLayout {
     id: section
     property string heading
-    property string sectionState: "loading"
+    property int sectionState: NodeSelectionViewModel.Loading
     property var regions
     signal picked(int row)
     signal retry()
 
     spacing: 8
-    visible: sectionState !== "empty"
+    visible: sectionState !== NodeSelectionViewModel.Empty
 
     BusyIndicator {
         objectName: "sectionSpinner"
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 8
-        visible: section.sectionState === "loading"
+        visible: section.sectionState === NodeSelectionViewModel.Loading
         running: visible
     }
 
     ColumnLayout {
         objectName: "sectionError"
         Layout.alignment: Qt.AlignHCenter
-        visible: section.sectionState === "error"
+        visible: section.sectionState === NodeSelectionViewModel.Error
         spacing: 6
-        LineIcon { Layout.alignment: Qt.AlignHCenter; name: "cloud_off"; color: "#9CA3AF"; size: 36 }
+        LineIcon { Layout.alignment: Qt.AlignHCenter; name: "cloud_off"; color: AppTheme.gray400; size: 36 }
         Label {
             Layout.alignment: Qt.AlignHCenter
             text: "加载失败"
             font.pixelSize: 14
-            color: "#6B7280"
+            color: AppTheme.gray500
         }
         Button {
             objectName: "sectionRetry"
@@ -61,16 +61,16 @@ ColumnLayout {
     PlainLabel {
         objectName: "sectionHeading"
         Layout.fillWidth: true
-        visible: section.sectionState === "loaded"
+        visible: section.sectionState === NodeSelectionViewModel.Loaded
         text: section.heading
         wrapMode: Text.Wrap
         font.pixelSize: 14
         font.weight: Font.DemiBold
-        color: "#374151"
+        color: AppTheme.gray700
     }
 
     Repeater {
-        model: section.sectionState === "loaded" ? section.regions : null
+        model: section.sectionState === NodeSelectionViewModel.Loaded ? section.regions : null
         RegionItem {
             required property int index
             Layout.fillWidth: true

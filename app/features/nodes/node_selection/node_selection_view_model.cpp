@@ -15,11 +15,11 @@ namespace app {
 
 namespace {
 template <class State>
-QString sectionState(const State& s) {
-  if (s.hasError()) return QStringLiteral("error");
+NodeSelectionViewModel::SectionState sectionState(const State& s) {
+  if (s.hasError()) return NodeSelectionViewModel::Error;
   const auto* list = s.valueOrNull();
-  if (!list) return QStringLiteral("loading");
-  return list->empty() ? QStringLiteral("empty") : QStringLiteral("loaded");
+  if (!list) return NodeSelectionViewModel::Loading;
+  return list->empty() ? NodeSelectionViewModel::Empty : NodeSelectionViewModel::Loaded;
 }
 
 void invalidateSelection(rt::ProviderContainer& c) {
@@ -60,7 +60,7 @@ void NodeSelectionViewModel::readSelection() {
 void NodeSelectionViewModel::readFree() {
   const auto s = container_.read(freeRegionsProvider);
   if (const auto* list = s.valueOrNull(); list && !s.hasError()) free_.setRegions(*list);
-  const QString state = sectionState(s);
+  const auto state = sectionState(s);
   if (state == freeState_) return;
   freeState_ = state;
   emit freeChanged();
@@ -69,7 +69,7 @@ void NodeSelectionViewModel::readFree() {
 void NodeSelectionViewModel::readFull() {
   const auto s = container_.read(allRegionsProvider);
   if (const auto* list = s.valueOrNull(); list && !s.hasError()) full_.setRegions(*list);
-  const QString state = sectionState(s);
+  const auto state = sectionState(s);
   if (state == fullState_) return;
   fullState_ = state;
   emit fullChanged();

@@ -22,19 +22,22 @@ class NodeSelectionViewModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool autoSelected READ autoSelected NOTIFY selectionChanged)
-  // Section states: "loading", "error", "empty" or "loaded".
-  Q_PROPERTY(QString freeState READ freeState NOTIFY freeChanged)
-  Q_PROPERTY(QString fullState READ fullState NOTIFY fullChanged)
+  Q_PROPERTY(SectionState freeState READ freeState NOTIFY freeChanged)
+  Q_PROPERTY(SectionState fullState READ fullState NOTIFY fullChanged)
   Q_PROPERTY(RegionRowModel* freeRegions READ freeRegions CONSTANT)
   Q_PROPERTY(RegionRowModel* fullRegions READ fullRegions CONSTANT)
 
  public:
+  // What a section shows (QML: NodeSelectionViewModel.Loaded, ...).
+  enum SectionState { Loading, Error, Empty, Loaded };
+  Q_ENUM(SectionState)
+
   explicit NodeSelectionViewModel(QObject* parent = nullptr);
   ~NodeSelectionViewModel() override;
 
   bool autoSelected() const { return autoSelected_; }
-  QString freeState() const { return freeState_; }
-  QString fullState() const { return fullState_; }
+  SectionState freeState() const { return freeState_; }
+  SectionState fullState() const { return fullState_; }
   RegionRowModel* freeRegions() { return &free_; }
   RegionRowModel* fullRegions() { return &full_; }
 
@@ -64,8 +67,8 @@ class NodeSelectionViewModel : public QObject {
   RegionRowModel free_{true};
   RegionRowModel full_{false};
   bool autoSelected_ = false;
-  QString freeState_ = QStringLiteral("loading");
-  QString fullState_ = QStringLiteral("loading");
+  SectionState freeState_ = Loading;
+  SectionState fullState_ = Loading;
 };
 
 }  // namespace app

@@ -2,18 +2,18 @@
 
 #include <limits>
 
-#include "app/features/nodes/region/region_fields.h"
+#include "app/core/network/json_fields.h"
 
 namespace app {
 
 LevelDesc LevelDesc::fromJson(const nlohmann::json& value) {
   if (value.is_object()) {
     LevelDesc d;
-    if (auto name = region_fields::text(value, "name")) d.name = *name;
+    if (auto name = json_fields::text(value, "name")) d.name = *name;
     auto it = value.find("type");
     if (it != value.end()) {
       // A type past the range of int counts as unreadable, like a non-number.
-      const auto type = region_fields::integer(*it).value_or(0);
+      const auto type = json_fields::integer(*it).value_or(0);
       d.type = type >= std::numeric_limits<int>::min() && type <= std::numeric_limits<int>::max()
                    ? static_cast<int>(type)
                    : 0;

@@ -1,15 +1,14 @@
 #include "app/features/nodes/region/region.h"
 
-#include "app/features/nodes/region/region_fields.h"
+#include "app/core/network/json_fields.h"
 #include "runtime/json_reader.h"
 
 namespace app {
 
 namespace {
 
-using region_fields::either;
-using region_fields::integer;
-using region_fields::text;
+using json_fields::integer;
+using json_fields::text;
 
 nlohmann::ordered_json optionalJson(const std::optional<QString>& v) {
   return v ? nlohmann::ordered_json(v->toStdString()) : nlohmann::ordered_json(nullptr);
@@ -17,7 +16,7 @@ nlohmann::ordered_json optionalJson(const std::optional<QString>& v) {
 
 // A member that must be a text when present (saved records).
 bool strictText(const nlohmann::json& object, const char* key, const char* alternative, QString* out) {
-  const auto* v = either(object, key, alternative);
+  const auto* v = json_fields::first(object, {key, alternative});
   if (!v) {
     out->clear();
     return true;
@@ -25,6 +24,18 @@ bool strictText(const nlohmann::json& object, const char* key, const char* alter
   if (!v->is_string()) return false;
   *out = QString::fromStdString(v->get<std::string>());
   return true;
+}
+
+// A list of integers or integer texts (unreadable ones count as -1);
+// negatives dropped; anything but a list gives the empty list.
+std::vector<int> groupsOf(const nlohmann::json* value) {
+  std::vector<int> out;
+  if (!value || !value->is_array()) return out;
+  for (const auto& item : *value) {
+    const auto n = integer(item).value_or(-1);
+    if (n >= 0 && n <= INT32_MAX) out.push_back(static_cast<int>(n));
+  }
+  return out;
 }
 
 std::optional<QString> textOfEither(const nlohmann::json& object, const char* key, const char* alternative) {
@@ -51,7 +62,7 @@ Region Region::fromServer(const nlohmann::json& e, RegionSource source) {
   r.countryName = text(e, "country_name").value_or(QString());
   r.icon = text(e, "icon");
   r.iconUrl = text(e, "icon_url");
-  if (const auto* d = either(e, "level_desc", "level_desc")) r.levelDesc = LevelDesc::fromJson(*d);
+  if (const auto* d = json_fields::first(e, {"level_desc", "level_desc"})) r.levelDesc = LevelDesc::fromJson(*d);
   if (auto s = e.find("sort"); s != e.end()) r.sort = integer(*s);
   if (auto a = e.find("auto_choose"); a != e.end()) r.autoChoose = integer(*a).value_or(0) == 1;
   auto sel = e.find("is_auto_selected");
@@ -59,7 +70,7 @@ Region Region::fromServer(const nlohmann::json& e, RegionSource source) {
   r.createdAt = text(e, "created_at");
   r.updatedAt = text(e, "updated_at");
   auto g = e.find("groups");
-  r.groups = region_fields::groups(g != e.end() ? &*g : nullptr);
+  r.groups = groupsOf(g != e.end() ? &*g : nullptr);
   return r;
 }
 
@@ -74,7 +85,7 @@ std::optional<Region> Region::fromSavedJson(const QString& savedText) {
   if (auto id = j.find("id"); id != j.end()) r.id = integer(*id).value_or(0);
   r.icon = text(j, "icon");
   r.iconUrl = textOfEither(j, "iconUrl", "icon_url");
-  if (const auto* d = either(j, "levelDesc", "level_desc")) r.levelDesc = LevelDesc::fromJson(*d);
+  if (const auto* d = json_fields::first(j, {"levelDesc", "level_desc"})) r.levelDesc = LevelDesc::fromJson(*d);
   if (auto s = j.find("sort"); s != j.end()) r.sort = integer(*s);
   auto ac = j.find("autoChoose");
   if (ac != j.end() && ac->is_boolean() && ac->get<bool>()) {
@@ -85,7 +96,7 @@ std::optional<Region> Region::fromSavedJson(const QString& savedText) {
   r.createdAt = text(j, "createdAt");
   r.updatedAt = text(j, "updatedAt");
   auto g = j.find("groups");
-  r.groups = region_fields::groups(g != j.end() ? &*g : nullptr);
+  r.groups = groupsOf(g != j.end() ? &*g : nullptr);
   return r;
 }
 

@@ -1,8 +1,8 @@
 #include "app/features/nodes/region/region_lists.h"
 
 #include "app/core/network/dio_client_provider.h"
+#include "app/core/network/json_fields.h"
 #include "runtime/error_text.h"
-#include "runtime/json_reader.h"
 
 namespace app {
 
@@ -20,7 +20,7 @@ std::vector<Region> regionsFromData(const std::optional<nlohmann::json>& data, R
   std::vector<Region> out;
   if (!data) return out;
   nlohmann::json list = *data;
-  if (list.is_string()) list = rt::json_reader::parseOrDiscarded(list.get<std::string>());
+  list = json_fields::decodedIfText(list);
   if (!list.is_array()) return out;
   for (const auto& e : list)
     if (e.is_object()) out.push_back(Region::fromServer(e, source));
