@@ -83,6 +83,7 @@ Rectangle {
                     Layout.preferredWidth: 1
                     Layout.preferredHeight: width / 2.8
                     padding: 0
+                    checked: model.selected
                     Accessible.role: Accessible.RadioButton
                     Accessible.checkable: true
                     Accessible.checked: model.selected

@@ -17,10 +17,13 @@ AbstractButton {
 
     implicitHeight: 104
     padding: 0
+    // Not checkable: a tap only reports the choice; the page decides it.
+    checked: selected
     Accessible.role: Accessible.RadioButton
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.name: planName + " " + price
+    Accessible.description: average
 
     background: Item {
         readonly property string group: card.isSvip ? "svip" : "vip"
