@@ -4,11 +4,13 @@
 
 #include "app/features/devices/device_row_model.h"
 #include "app/features/devices/providers/device_list.h"
+#include "support/local_zone.h"
 
 using app::devices::DeviceList;
 using app::devices::DeviceRowModel;
 
 TEST(DeviceRowModelTest, RowsShowNameLastSeenAndPlatform) {
+  testing_support::LocalZone shanghai("Asia/Shanghai");
   DeviceRowModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   const auto items = nlohmann::json::parse(R"([
@@ -22,10 +24,7 @@ TEST(DeviceRowModelTest, RowsShowNameLastSeenAndPlatform) {
   EXPECT_EQ(at(0, DeviceRowModel::LastSeenRole), "最近登录: 2024-03-05 08:09");
   EXPECT_EQ(at(1, DeviceRowModel::PlatformRole), "windows");
   // A zoned time is shown in local time.
-  EXPECT_EQ(at(1, DeviceRowModel::LastSeenRole),
-            QStringLiteral("最近登录: ") + QDateTime(QDate(2024, 3, 5), QTime(0, 9, 10), Qt::UTC)
-                                               .toLocalTime()
-                                               .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+  EXPECT_EQ(at(1, DeviceRowModel::LastSeenRole), "最近登录: 2024-03-05 08:09");
   model.setDevices({});
   EXPECT_EQ(model.rowCount(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "app/features/orders/order_row_model.h"
 #include "app/features/orders/providers/order_list.h"
+#include "support/local_zone.h"
 
 using app::OrderList;
 using app::OrderModel;
@@ -85,11 +86,9 @@ TEST(OrderModelTest, PurchaseTimeFallsBackToTheReadingTime) {
 
 // A time with a zone is shown in local time, not in the zone it came in.
 TEST(OrderModelTest, ZonedTimesAreShownInLocalTime) {
+  testing_support::LocalZone shanghai("Asia/Shanghai");
   const auto o = parse(R"({"created_at": "2024-05-01T04:30:45Z"})");
-  const QString local = QDateTime(QDate(2024, 5, 1), QTime(4, 30, 45), Qt::UTC)
-                            .toLocalTime()
-                            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  EXPECT_EQ(app::orderCardLook(o).timeText, QStringLiteral("购买时间：") + local);
+  EXPECT_EQ(app::orderCardLook(o).timeText, "购买时间：2024-05-01 12:30:45");
 }
 
 TEST(OrderModelTest, ChipsOfEveryStatusAndLabelsOfEveryMethod) {

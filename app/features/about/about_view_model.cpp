@@ -57,7 +57,8 @@ void AboutViewModel::applyConfig(const rt::AsyncValue<std::optional<AppConfigMod
   const bool loading = state.isLoading();
   const QString error = state.hasError() ? QStringLiteral("加载失败: ") + state.errorText() : QString();
   AppConfigModel config;
-  if (state.hasData() && *state.valueOrNull()) config = **state.valueOrNull();
+  if (const auto* value = state.hasData() ? state.valueOrNull() : nullptr; value && value->has_value())
+    config = value->value();
   if (loading == loading_ && error == errorText_ && config == config_) return;
   loading_ = loading;
   errorText_ = error;

@@ -45,9 +45,22 @@ Rectangle {
                     objectName: "contentField"
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
-                    placeholderText: "请详细描述您遇到的问题，以便我们更好地为您解决..."
+                    Accessible.description: hint.text
                     font.pixelSize: 14
+                    padding: 10
                     background: null
+                    // The control's own hint is cut to one line; this one wraps.
+                    PlainLabel {
+                        id: hint
+                        x: field.leftPadding
+                        y: field.topPadding
+                        width: field.width - field.leftPadding - field.rightPadding
+                        visible: field.length === 0 && !field.preeditText
+                        text: "请详细描述您遇到的问题，以便我们更好地为您解决..."
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 14
+                        color: "#9CA3AF"
+                    }
                     text: card.viewModel ? card.viewModel.content : ""
                     onTextChanged: if (card.viewModel && text !== card.viewModel.content) card.viewModel.setContent(text)
                     // A new text from the holder puts the cursor at its end.
