@@ -21,6 +21,15 @@ QByteArray encodeError(const MethodResult::Error& e) {
   return *StandardMessageCodec::encode(fallback);
 }
 
+// Null stays null; an empty text stays an empty text (QCborValue reads one
+// as a null QString, which would be written back as null).
+QString messageOf(const QCborValue& value) {
+  if (value.isNull()) return {};
+  QString text = value.toString();
+  if (text.isNull()) text = QStringLiteral("");
+  return text;
+}
+
 }  // namespace
 
 std::expected<QByteArray, QString> StandardMethodCodec::encodeMethodCall(const MethodCall& call) {
@@ -56,8 +65,7 @@ std::expected<MethodResult, QString> StandardMethodCodec::decodeResult(const QBy
   }
   if (decoded->isArray() && envelope.size() == 4 && envelope.at(0) == QCborValue(kErrorTag) &&
       envelope.at(1).isString() && (envelope.at(2).isString() || envelope.at(2).isNull())) {
-    return MethodResult::error(envelope.at(1).toString(),
-                               envelope.at(2).isNull() ? QString() : envelope.at(2).toString(), envelope.at(3));
+    return MethodResult::error(envelope.at(1).toString(), messageOf(envelope.at(2)), envelope.at(3));
   }
   return std::unexpected(QStringLiteral("not a method answer: %1").arg(StandardMessageCodec::shortText(*decoded)));
 }

@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace rt {
 
@@ -25,13 +28,52 @@ Settings::Settings() {
 void Settings::load(const QString& path) {
   values_.clear();
   path_.clear();
+  problem_.clear();
+  if (path.isEmpty()) {
+    problem_ = QStringLiteral("no settings file named");
+    return;
+  }
+  const QFileInfo info(path);
+  if (!info.exists()) {
+    problem_ = QStringLiteral("settings file %1 is missing").arg(path);
+    return;
+  }
+  if (info.isDir()) {
+    problem_ = QStringLiteral("settings file %1 is a folder").arg(path);
+    return;
+  }
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return;
-  const auto doc = QJsonDocument::fromJson(f.readAll());
-  if (!doc.isObject()) return;
+  if (!f.open(QIODevice::ReadOnly)) {
+    problem_ = QStringLiteral("settings file %1 cannot be read: %2").arg(path, f.errorString());
+    return;
+  }
+  QJsonParseError error;
+  const auto doc = QJsonDocument::fromJson(f.readAll(), &error);
+  if (error.error != QJsonParseError::NoError) {
+    problem_ =
+        QStringLiteral("settings file %1 is not JSON: %2 at byte %3").arg(path, error.errorString()).arg(error.offset);
+    return;
+  }
+  if (!doc.isObject()) {
+    problem_ = QStringLiteral("settings file %1 is not a JSON object").arg(path);
+    return;
+  }
   path_ = path;
   const auto obj = doc.object();
-  for (auto it = obj.begin(); it != obj.end(); ++it) values_[it.key()] = it.value().toVariant();
+  QStringList wrong;
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    // Settings are texts, numbers, flags or lists of texts; anything else
+    // would read as an empty text.
+    const bool listOfTexts =
+        it.value().isArray() && std::ranges::all_of(it.value().toArray(), [](const auto& v) { return v.isString(); });
+    if (it.value().isObject() || it.value().isNull() || (it.value().isArray() && !listOfTexts)) {
+      wrong << it.key();
+      continue;
+    }
+    values_[it.key()] = it.value().toVariant();
+  }
+  if (!wrong.isEmpty())
+    problem_ = QStringLiteral("settings file %1 has members of the wrong type: %2").arg(path, wrong.join(u", "));
 }
 
 QVariant Settings::lookup(const QString& key) const {

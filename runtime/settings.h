@@ -22,6 +22,10 @@ class Settings {
 
   // Where the file was read from (empty when none was found).
   QString path() const { return path_; }
+  // What is wrong with the file, naming it (missing, a folder, unreadable,
+  // not a JSON object, members of the wrong type, which are left out); empty
+  // when it was read whole.
+  QString problem() const { return problem_; }
   // Replaces the values (tests) or reloads from a file.
   void setValues(std::map<QString, QVariant> values) { values_ = std::move(values); }
   void load(const QString& path);
@@ -31,6 +35,7 @@ class Settings {
   QVariant lookup(const QString& key) const;
   std::map<QString, QVariant> values_;
   QString path_;
+  QString problem_;
 };
 
 }  // namespace rt

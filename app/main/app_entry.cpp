@@ -10,8 +10,10 @@
 #include <cstdlib>
 
 #include "app/core/bootstrap/app_main.h"
+#include "app/core/network/sign_in_notice.h"
 #include "app/core/single_instance/single_instance.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/view/snack_bar_host.h"
 #include "app/core/view/view_scope.h"
 #include "app/core/window/window_notifier.h"
 #include "embedding/app_entry_point.h"
@@ -48,14 +50,20 @@ class ControllerRootView final : public app::RootViewHost {
     app::AppTheme::applyStyle();
     scope_ = std::make_unique<app::ViewScope>(container);
     auto loaded = controller_->setRootUrl(QUrl(QStringLiteral("qrc:/qt/qml/Kestrel/KestrelApp.qml")));
-    // The first frame that counts is the first one with the root view in it.
-    if (loaded) reportFirstFrameWhenAsked(controller_->quickView());
+    if (loaded) {
+      // The first frame that counts is the first one with the root view in it.
+      reportFirstFrameWhenAsked(controller_->quickView());
+      app::sign_in_notice::setSink([](const QString& text) {
+        if (app::ViewScope::exists()) app::ViewScope::current().snackBars().show(text);
+      });
+    }
     return loaded;
   }
 
   QQuickWindow* quickWindow() const override { return controller_->quickView(); }
 
   void release() override {
+    app::sign_in_notice::setSink({});
     // Everything QML made lets go of the container before the container goes.
     controller_->quickView()->setSource(QUrl());
     controller_->engine()->clearComponentCache();
@@ -70,7 +78,6 @@ class ControllerRootView final : public app::RootViewHost {
 };
 
 }  // namespace
-
 
 // Called once by the view controller after the host registered the plug-ins.
 extern "C" Q_DECL_EXPORT int kr_app_main(embedding::ViewController* controller) {

@@ -12,6 +12,7 @@
 #include "proxy_core/features/profile/data/profile_repository_provider.h"
 #include "proxy_core/features/profile/notifier/active_profile.h"
 #include "proxy_core/singbox/service/singbox_service_provider.h"
+#include "proxy_core/singbox/service/system_proxy_recovery.h"
 #include "runtime/error_text.h"
 #include "runtime/timeout.h"
 
@@ -73,6 +74,13 @@ rt::Task<void> lazyBootstrap(rt::ProviderContainer& container) {
 
   co_await _init(QStringLiteral("directories"), sync([c] { c->read(appDirectoriesProvider); }), std::nullopt, clock);
   LoggerController::init(container.read(logPathResolverProvider).appFile());
+  {
+    // First of all, before a later step can fail: the desktop must not keep
+    // pointing at the dead port of a run that was killed while connected.
+    const Directories dirs = container.read(appDirectoriesProvider);
+    auto recovery = recoverSystemProxy(dirs.baseDir, dirs.workingDir, dirs.tempDir);
+    co_await recovery;
+  }
 
   co_await _init(QStringLiteral("app info"), sync([c] { c->read(appInfoProvider); }), std::nullopt, clock);
   const AppInfoEntity appInfo = container.read(appInfoProvider);

@@ -51,6 +51,15 @@ std::shared_ptr<SingboxNativeLibrary> SingboxLibraryLoader::library() {
   return g_library;
 }
 
+std::optional<QString> SingboxLibraryLoader::openProblem() {
+  try {
+    library();
+    return std::nullopt;
+  } catch (...) {
+    return rt::describeError(std::current_exception());
+  }
+}
+
 void SingboxLibraryLoader::setPathForTesting(std::optional<QString> path) {
   std::lock_guard lock(g_mutex);
   g_pathOverride = std::move(path);

@@ -17,6 +17,11 @@ class SingboxLibraryLoader {
   // Opens on the first call; throws rt::Error with the loader's message.
   static std::shared_ptr<SingboxNativeLibrary> library();
 
+  // Why the library cannot be opened (the loader's message), or none when it
+  // opens: a missing or damaged install, as opposed to an engine that refused
+  // a configuration.
+  static std::optional<QString> openProblem();
+
   // "<app dir>/libcore.so" ("libcore.dylib" on macOS); with QINGSUN_TEST_MODE
   // set, "<app dir>/libcore/<file>".
   static QString defaultPath();

@@ -35,6 +35,8 @@ def _parser() -> argparse.ArgumentParser:
     p.add_argument("--answer-form", action="append", default=[], metavar="PATH=FORM",
                    help="answer form of one path: encrypted, plain or text (repeatable)")
     p.add_argument("--default-form", choices=settings_mod.ANSWER_FORMS)
+    p.add_argument("--offer-update", action="store_true",
+                   help="answer the update check with latest_version (default: no update)")
     p.add_argument("--no-test-hooks", action="store_true", help="turn /__test/ off")
     p.add_argument("--quiet", action="store_true", help="no request log")
     p.add_argument("--lenient", action="store_true",
@@ -68,6 +70,8 @@ def build_settings(args) -> settings_mod.Settings:
         data["test_hooks"] = False
     if args.quiet:
         data["quiet"] = True
+    if args.offer_update:
+        data["offer_update"] = True
     if args.lenient:
         data["lenient"] = True
     s = settings_mod.from_mapping(data)

@@ -37,6 +37,9 @@ class Settings:
     answer_forms: dict = field(default_factory=dict)
     default_form: str = "encrypted"
     test_hooks: bool = True
+    # The update check answers "no update" unless asked to offer
+    # latest_version (a newcomer's run would otherwise start behind the dialog).
+    offer_update: bool = False
     latest_version: str = "1.0.0"
     min_version: str = "0.0.0"
     changelog: str = ""

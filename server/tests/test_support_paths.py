@@ -43,7 +43,7 @@ class FeedbackTest(unittest.TestCase):
 class ConfigAndUpdateTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.srv = Running(latest_version="1.2.0", min_version="1.0.0", changelog="修复问题")
+        cls.srv = Running(offer_update=True, latest_version="1.2.0", min_version="1.0.0", changelog="修复问题")
         cls.client = cls.srv.client()
 
     @classmethod
@@ -68,6 +68,14 @@ class ConfigAndUpdateTest(unittest.TestCase):
                 d = self.client.post("/api/update_version", {"version": version}).data
                 self.assertEqual((d["has_update"], d["force_update"]), (has, force))
         self.assertEqual(self.client.post("/api/update_version", {"version": "abc"}).code, 40002)
+
+    def test_no_update_unless_asked(self):
+        quiet = Running(latest_version="9.0.0", min_version="8.0.0", changelog="修复问题")
+        try:
+            d = quiet.client().post("/api/update_version", {"version": "1.0.0"}).data
+            self.assertEqual((d["has_update"], d["force_update"], d["changelog"]), (0, False, None))
+        finally:
+            quiet.stop()
 
     def test_bulletins_have_texts_and_times(self):
         items = self.client.get("/api/bulletin_list").data

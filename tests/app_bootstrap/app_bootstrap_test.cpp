@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <csignal>
 
 #include "app/core/app_info/app_info_state.h"
 #include "app/core/bootstrap/umeng_analytics.h"
+#include "app/core/network/sign_in_notice.h"
 #include "app/core/network/unauthorized_hook.h"
 #include "boot_harness.h"
 #include "embedding/method_channel.h"
@@ -262,4 +264,49 @@ TEST_F(AppStartUp, ASecondLaunchDuringTheStartUpOpensTheWindowOnceStarted) {
   ASSERT_EQ(h.main->stage(), app::AppMain::Stage::running);
   EXPECT_TRUE(h.window->visible);
   EXPECT_TRUE(h.window->focused);
+}
+
+TEST_F(AppStartUp, AStoredSignInWhoseTokenIsGoneEndsAtOnceWithOneNotice) {
+  const struct {
+    const char* name;
+    std::map<QString, QVariant> more;
+    bool signedIn;
+  } cases[] = {
+      {"the token is there", {{"auth_token", "t1"}}, true},
+      {"the keyring gave none", {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::sign_in_notice::resetForTesting();
+    std::map<QString, QVariant> values{
+        {"onboarding_completed", true}, {"auth_logged_in", true}, {"is_guest", true}, {"auth_user", QString("{}")}};
+    values.insert(c.more.begin(), c.more.end());
+    auto store = proxy_core::SharedPreferences::inMemory(values);
+    BootHarness h;
+    h.extra.push_back(proxy_core::sharedPreferencesProvider.overrideWithValue(store));
+    h.start();
+    ASSERT_EQ(h.main->stage(), app::AppMain::Stage::running);
+    EXPECT_EQ(store->getBool("auth_logged_in"), c.signedIn);
+    EXPECT_EQ(store->containsKey("is_guest"), c.signedIn);
+    EXPECT_EQ(store->containsKey("auth_user"), c.signedIn);
+    EXPECT_EQ(app::sign_in_notice::pending(),
+              c.signedIn ? std::nullopt : std::optional(QString::fromUtf8(app::sign_in_notice::kLost)));
+  }
+  app::sign_in_notice::resetForTesting();
+}
+
+TEST_F(AppStartUp, TerminatingSignalsQuitTheWayTheTrayMenuDoes) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    BootHarness h;
+    h.start();
+    ASSERT_EQ(h.main->stage(), app::AppMain::Stage::running);
+    ASSERT_EQ(::raise(signal), 0);
+    // Abort (the engine asked to stop), tray icon removed, window closed for good.
+    ASSERT_TRUE(processUntil([&] { return h.window->destroyed; }, 10000));
+    EXPECT_TRUE(h.tray->destroyed);
+    ::raise(signal);  // a second one while quitting changes nothing
+    testing_support::drainEvents();
+    EXPECT_FALSE(h.exitStatus.has_value());
+  }
 }

@@ -185,3 +185,30 @@ TEST(LogInExceptionMessage, ReadsTheFailureOfTheRequestLayer) {
   };
   for (const auto& c : cases) EXPECT_EQ(app::logInExceptionMessage(c.error, fallback, otherwise), c.expected) << c.name;
 }
+
+TEST_F(AuthAnswers, ASuccessThatBringsNoTokenIsAFailedLogIn) {
+  const struct {
+    const char* name;
+    QByteArray body;
+  } answers_[] = {
+      {"no token", R"({"code":0,"data":{"user":{"id":5}}})"},
+      {"empty token", R"({"code":0,"data":{"token":"","user":{"id":5}}})"},
+      {"no data", R"({"code":0,"msg":"success","data":null})"},
+  };
+  for (const auto& a : answers_) {
+    SCOPED_TRACE(a.name);
+    for (const char* path : {"/api/yk_login", "/api/login_pwd", "/api/login_code"}) answer(path, {{a.body, 0}});
+    log->clear();
+
+    run(auth->guestLogin());
+    EXPECT_FALSE(state().isLoggedIn);
+    EXPECT_EQ(state().errorMessage, QStringLiteral("游客登录失败"));
+    EXPECT_EQ(run(auth->login(QStringLiteral("13800138000"), QStringLiteral("secret"), AuthType::phone)),
+              QStringLiteral("登录失败，请稍后重试"));
+    EXPECT_EQ(run(auth->loginWithVerification(QStringLiteral("13800138000"), QStringLiteral("1234"), AuthType::phone)),
+              QStringLiteral("验证码登录失败，请稍后重试"));
+    EXPECT_FALSE(state().isLoggedIn);
+    EXPECT_FALSE(prefs->getBool(app::auth_keys::loggedIn).value_or(false));
+    EXPECT_TRUE(log->isEmpty()) << log->join('\n').toStdString();
+  }
+}

@@ -61,6 +61,21 @@ TEST_F(AccountPages, TheResetPageFollowsTheKindAndStaysUsableAfterAFailure) {
   EXPECT_EQ(textOf(QStringLiteral("accountFieldInput")), QStringLiteral("nobody@qingsun.dev")) << "the input stays";
 }
 
+TEST_F(AccountPages, TheTutorialOpensOnlyAnAddressTheWebGateAllows) {
+  prefs->setBool(QStringLiteral("auth_logged_in"), true);
+  const QJsonObject order{
+      {"path", "/api/app_config"}, {"code", 0}, {"data", QJsonObject{{"tutorial_url", "file:///etc/passwd"}}}};
+  server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
+  onboarded();
+  showApp();
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/home")));
+  router().push(QStringLiteral("/tutorial"));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/tutorial")));
+  ASSERT_NE(waitForItem(QStringLiteral("tutorialError")), nullptr);
+  EXPECT_EQ(textOf(QStringLiteral("tutorialError")), QStringLiteral("链接无效"));
+  EXPECT_EQ(find(QStringLiteral("tutorialSpinner")), nullptr);
+}
+
 TEST_F(AccountPages, TheTutorialWithoutAnAddressSaysSo) {
   prefs->setBool(QStringLiteral("auth_logged_in"), true);
   const QJsonObject order{{"path", "/api/app_config"}, {"code", 500}, {"msg", "忙"}};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "proxy_core/bootstrap/bootstrap.h"
@@ -8,6 +11,8 @@
 #include "proxy_core/core/preferences/shared_preferences_provider.h"
 #include "proxy_core/features/profile/data/profile_repository_provider.h"
 #include "proxy_core/features/profile/notifier/active_profile.h"
+#include "proxy_core/gen/singbox_library_loader.h"
+#include "proxy_core/singbox/service/system_proxy_recovery.h"
 #include "runtime/error_text.h"
 #include "support/event_loop.h"
 #include "support/fake_clock.h"
@@ -141,4 +146,56 @@ TEST_F(BootstrapTest, FailingMigrationEndsStartUp) {
   ASSERT_GE(failed, 0);
   EXPECT_EQ(lines.indexOf("[preferences migration] error initializing"), failed + 1);
   EXPECT_FALSE(lines.contains("initializing [logs repository]"));
+}
+
+namespace {
+QJsonObject readJson(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(f.readAll()).object();
+}
+void writeJson(const QString& path, const QJsonObject& o) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(QJsonDocument(o).toJson());
+}
+}  // namespace
+
+TEST_F(BootstrapTest, ADesktopProxyLeftByAKilledRunIsRestoredBeforeAnyStepCanFail) {
+  // The desktop as a run killed while connected leaves it: pointing at its
+  // dead port, with the engine's journal of the user's own setting.
+  const QString desktop = g_dir + "/desktop-proxy.json";
+  const QJsonObject own{{"mode", "auto"}, {"http", "10.0.0.1:3128"}};
+  const QString dead = "127.0.0.1:12334";
+  const QJsonObject applied{{"mode", "manual"}, {"http", dead}, {"https", dead}, {"socks", dead}};
+  writeJson(desktop, applied);
+  writeJson(proxy_core::systemProxyJournalPath(g_dir),
+            {{"backend", "file:" + desktop},
+             {"previous", QJsonObject{{"mode", "auto"}, {"http", "10.0.0.1:3128"}, {"https", ""}, {"socks", ""}}},
+             {"applied", applied}});
+  SingboxLibraryLoader::setPathForTesting(QString::fromUtf8(CORE_PATH));
+
+  // The start-up fails at its second step; the setting is back all the same.
+  rt::ProviderContainer c(overrides(false), &clock);
+  BootRun run;
+  auto t = boot(&c, &run);
+  ASSERT_TRUE(testing_support::processUntil([&] { return run.done; }, 10000));
+  EXPECT_TRUE(run.error);
+  const auto now = readJson(desktop);
+  EXPECT_EQ(now["mode"], "auto");
+  EXPECT_EQ(now["http"], "10.0.0.1:3128");
+  EXPECT_EQ(now["socks"], "");
+  EXPECT_FALSE(QFile::exists(proxy_core::systemProxyJournalPath(g_dir)));
+  SingboxLibraryLoader::setPathForTesting(std::nullopt);
+}
+
+TEST_F(BootstrapTest, WithoutAJournalTheEngineLibraryIsNotOpened) {
+  // A library that cannot be opened would log its failure if it were tried.
+  SingboxLibraryLoader::setPathForTesting(g_dir + "/no-such-libcore.so");
+  rt::ProviderContainer c(overrides(false), &clock);
+  BootRun run;
+  auto t = boot(&c, &run);
+  ASSERT_TRUE(testing_support::processUntil([&] { return run.done; }));
+  for (const auto& r : logs.records()) EXPECT_NE(r.loggerName, "SystemProxyRecovery") << r.message.toStdString();
+  SingboxLibraryLoader::setPathForTesting(std::nullopt);
 }

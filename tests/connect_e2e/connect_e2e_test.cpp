@@ -35,6 +35,7 @@
 #include "runtime/settings.h"
 #include "support/connect/connect_container.h"
 #include "support/event_loop.h"
+#include "support/free_engine_ports.h"
 #include "support/guest_api_client.h"
 #include "support/local_http_server.h"
 #include "support/stand_in_api_server.h"
@@ -96,6 +97,7 @@ TEST(ConnectEndToEndTest, ShadowsocksAndTrojanRegionsCarryAPage) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(("[" + ss.localNodeJson() + "," + trojan.localNodeJson() + "]").toUtf8());
   }
+  testing_support::FreeEnginePorts ports;
   testing_support::StandInApiServer server;
   ASSERT_TRUE(server.start({"--local-nodes-file", nodesFile})) << server.error().toStdString();
   rt::Settings::instance().load(server.settingsPath());
@@ -143,7 +145,8 @@ TEST(ConnectEndToEndTest, ShadowsocksAndTrojanRegionsCarryAPage) {
         },
         20000))
         << (core().hasData() ? core().valueOrNull()->format().toStdString() : core().errorText().toStdString());
-    EXPECT_TRUE(readFile(desktop).contains("127.0.0.1:12334")) << readFile(desktop).toStdString();
+    EXPECT_TRUE(readFile(desktop).contains(QStringLiteral("127.0.0.1:%1").arg(ports.mixed)))
+        << readFile(desktop).toStdString();
 
     // The delay the home page shows: the delay test that connecting asked for.
     ASSERT_TRUE(processUntil(
@@ -155,7 +158,7 @@ TEST(ConnectEndToEndTest, ShadowsocksAndTrojanRegionsCarryAPage) {
         << c.read(proxy_core::activeProxyNotifierProvider).errorText().toStdString();
 
     QNetworkAccessManager nam;
-    nam.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 12334));
+    nam.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), ports.mixed));
     QNetworkReply* reply =
         nam.get(QNetworkRequest(QUrl(QStringLiteral("http://%1:%2/page").arg(host).arg(web.port()))));
     ASSERT_TRUE(processUntil([&] { return reply->isFinished(); }, 15000));

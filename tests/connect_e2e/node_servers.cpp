@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include "support/dies_with_parent.h"
 #include "support/local_http_server.h"
 
 namespace connect_e2e {
@@ -33,6 +34,7 @@ bool NodeServer::waitListening() {
 bool NodeServer::startShadowsocks(const QString& password, const QString& method) {
   port_ = testing_support::LocalHttpServer::unusedPort();
   process_ = std::make_unique<QProcess>();
+  testing_support::dieWithParent(*process_);
   process_->start(QStringLiteral("/usr/bin/ss-server"),
                   {"-s", "127.0.0.1", "-p", QString::number(port_), "-k", password, "-m", method});
   node_ =
@@ -69,6 +71,7 @@ bool NodeServer::startTrojan(const QString& password) {
                    .toUtf8());
   config.close();
   process_ = std::make_unique<QProcess>();
+  testing_support::dieWithParent(*process_);
   process_->start(QStringLiteral("/usr/bin/trojan"), {"-c", d + "/server.json"});
   node_ = QStringLiteral(R"({"type": "trojan", "host": "127.0.0.1", "port": %1, "password": "%2", "sni": "localhost"})")
               .arg(port_)

@@ -23,6 +23,7 @@
 #include "proxy_core/features/proxy/notifier/active_proxy_notifier.h"
 #include "runtime/error_text.h"
 #include "runtime/settings.h"
+#include "support/dies_with_parent.h"
 #include "support/event_loop.h"
 #include "support/local_http_server.h"
 
@@ -98,6 +99,7 @@ TEST(ConnectionEndToEndTest, ConnectCarryTrafficAndDisconnect) {
   const quint16 ssPort = testing_support::LocalHttpServer::unusedPort();
   const QString password = QStringLiteral("e2e-secret-pass");
   QProcess ss;
+  testing_support::dieWithParent(ss);
   ss.start("/usr/bin/ss-server",
            {"-s", "127.0.0.1", "-p", QString::number(ssPort), "-k", password, "-m", "chacha20-ietf-poly1305"});
   ASSERT_TRUE(ss.waitForStarted());

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
 
 #include "database/temp_database_file.h"
 #include "proxy_core/core/database/app_database.h"
@@ -6,6 +10,7 @@
 #include "proxy_core/core/database/sql/sql_error.h"
 #include "proxy_core/core/database/tables/invalid_data_error.h"
 #include "support/event_loop.h"
+#include "support/log_capture.h"
 
 using namespace proxy_core;
 using testing_support::scalar;
@@ -243,4 +248,61 @@ TEST_F(AppDatabaseTest, UrlPatternIsABoundParameter) {
   EXPECT_FALSE(db.selectProfileEntry(ProfileEntryFilter::urlLike(QStringLiteral("' OR 1=1 --"))));
   EXPECT_FALSE(db.selectProfileEntry(ProfileEntryFilter::urlLike(QStringLiteral("\\%"))));
   EXPECT_TRUE(db.selectProfileEntry(ProfileEntryFilter::urlLike(QStringLiteral("%EXAMPLE.com%"))));
+}
+
+namespace {
+unsigned modeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+QByteArray validDatabaseCutShort() {
+  testing_support::TempDatabaseFile whole;
+  {
+    AppDatabase full{[&] { return whole.path(); }};
+    for (int i = 0; i < 40; ++i)
+      full.insertProfileEntry(localRow(QStringLiteral("id-%1").arg(i), QString(200, QChar(u'名'))));
+  }
+  QFile f(whole.path());
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll().left(4096 + 100);
+}
+}  // namespace
+
+TEST_F(AppDatabaseTest, ADamagedFileIsSetAsideOwnerOnlyAndANewOneStarts) {
+  QByteArray noise(8192, '\0');
+  for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {{"random bytes", noise}, {"cut short", validDatabaseCutShort()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDatabaseFile damaged;
+    {
+      QFile f(damaged.path());
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.bytes);
+    }
+    ASSERT_TRUE(QFile::setPermissions(damaged.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    testing_support::LogCapture logs;
+    AppDatabase fresh{[&] { return damaged.path(); }};
+    EXPECT_NO_THROW(fresh.insertProfileEntry(localRow(QStringLiteral("a"), QStringLiteral("一"))));
+    EXPECT_TRUE(fresh.selectProfileEntry(ProfileEntryFilter::nameEquals(QStringLiteral("一"))));
+
+    const auto aside = QDir(damaged.dir.path()).entryList({"db.sqlite.corrupt-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << QDir(damaged.dir.path()).entryList().join(' ').toStdString();
+    QFile kept(damaged.dir.filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), c.bytes);
+    EXPECT_EQ(modeOf(kept.fileName()), 0600u);
+    EXPECT_EQ(modeOf(damaged.path()), 0600u);
+    int warnings = 0;
+    for (const auto& r : logs.records()) warnings += r.message.contains(QStringLiteral("is damaged; set aside"));
+    EXPECT_EQ(warnings, 1);
+  }
+}
+
+TEST_F(AppDatabaseTest, ANewFileIsOwnerOnly) {
+  db.selectProfileEntry(ProfileEntryFilter::activeRow());
+  EXPECT_EQ(modeOf(file.path()), 0600u);
 }

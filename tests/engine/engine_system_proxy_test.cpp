@@ -4,6 +4,7 @@
 // desktop) and against gsettings (keyfile backend) where it is installed.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +121,7 @@ TEST_F(EngineSystemProxy, ARealCrashIsRestoredOnTheNextSetup) {
   // A second process runs the engine with the system proxy on and is killed.
   pid_t child = ::fork();
   if (child == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // ends with the test, whatever ends it
     ::setenv("ENGINE_CRASH_CHILD_DIR", dir_.c_str(), 1);
     ::setenv("ENGINE_CRASH_CHILD_PORT", std::to_string(mixed_port_).c_str(), 1);
     int devnull = ::open("/dev/null", O_WRONLY);

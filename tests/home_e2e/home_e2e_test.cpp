@@ -30,7 +30,9 @@
 #include "runtime/error_text.h"
 #include "runtime/settings.h"
 #include "support/connect/connect_container.h"
+#include "support/dies_with_parent.h"
 #include "support/event_loop.h"
+#include "support/free_engine_ports.h"
 #include "support/local_http_server.h"
 #include "support/qml/qml_screen_fixture.h"
 #include "support/stand_in_api_server.h"
@@ -56,6 +58,7 @@ class HomeEndToEndTest : public testing_support::QmlScreenFixture {
     g_dir = dir.path();
 
     const quint16 ssPort = testing_support::LocalHttpServer::unusedPort();
+    testing_support::dieWithParent(ss);
     ss.start("/usr/bin/ss-server", {"-s", "127.0.0.1", "-p", QString::number(ssPort), "-k", kPassword, "-m", kMethod});
     ASSERT_TRUE(ss.waitForStarted());
     const QJsonArray nodes{QJsonObject{{"type", "shadowsocks"},
@@ -126,6 +129,7 @@ class HomeEndToEndTest : public testing_support::QmlScreenFixture {
   VpnStatus vpnStatus() { return container().read(app::vpnStateProvider).status; }
 
   QTemporaryDir dir;
+  testing_support::FreeEnginePorts ports;
   QProcess ss;
   testing_support::StandInApiServer server;
 };

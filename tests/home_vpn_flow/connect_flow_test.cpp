@@ -1,6 +1,7 @@
 // The connect flow against the stand-in API server and its test hooks, over
 // the proxy core with the fake engine library.
 #include "flow_fixture.h"
+#include "support/message_capture.h"
 
 using app::VpnMode;
 using app::VpnStatus;
@@ -234,12 +235,39 @@ TEST_F(ConnectFlowTest, NoRegionSelected) {
 }
 
 TEST_F(ConnectFlowTest, RefusedProfileShowsTheDialogAndDoesNotConnect) {
+  QTemporaryDir scratch;
+  const QString textFile = scratch.filePath("libcore.so");
+  {
+    QFile f(textFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a library\n");
+  }
+  const struct {
+    const char* name;
+    std::optional<QString> library;  // another engine file, or the fake engine
+    const char* shown;
+    const char* logged;
+  } cases[] = {
+      {"the engine refuses the profile", std::nullopt, "error: 协议无效或节点无效", nullptr},
+      {"no engine library", scratch.filePath("missing/libcore.so"), "error: 加速组件缺失或已损坏，请重新安装青隼",
+       "the engine library cannot be opened: "},
+      {"a text file in its place", textFile, "error: 加速组件缺失或已损坏，请重新安装青隼",
+       "the engine library cannot be opened: "},
+  };
   selectAuto();
   fake_set_result("parse", "outbound[6]: unknown type");
-  run(flow()->toggle());
-  EXPECT_EQ(prompts->events, QStringList{"error: 协议无效或节点无效"});
-  EXPECT_EQ(vpnState().status, VpnStatus::disconnected);
-  EXPECT_TRUE(engineCalls("start(").isEmpty());
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    prompts->events.clear();
+    proxy_core::SingboxLibraryLoader::setPathForTesting(k.library.value_or(QString::fromUtf8(FAKE_CORE_PATH)));
+    testing_support::MessageCapture lines;
+    run(flow()->toggle());
+    EXPECT_EQ(prompts->events, QStringList{QString::fromUtf8(k.shown)});
+    if (k.logged) EXPECT_TRUE(lines.all().contains(QString::fromUtf8(k.logged))) << lines.all().toStdString();
+    EXPECT_EQ(vpnState().status, VpnStatus::disconnected);
+    EXPECT_TRUE(engineCalls("start(").isEmpty());
+  }
+  proxy_core::SingboxLibraryLoader::setPathForTesting(QString::fromUtf8(FAKE_CORE_PATH));
 }
 
 TEST_F(ConnectFlowTest, ModeSwitches) {

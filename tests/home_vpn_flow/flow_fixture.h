@@ -184,8 +184,9 @@ class ConnectFlowTest : public ::testing::Test {
     return tags;
   }
   std::optional<QString> pref(const char* key) {
-    auto store = c->read(proxy_core::sharedPreferencesProvider).valueOrNull();
-    const auto v = (*store)->get(QString::fromLatin1(key));
+    // Kept by name: valueOrNull() points into the value it is called on.
+    const auto prefs = c->read(proxy_core::sharedPreferencesProvider);
+    const auto v = (*prefs.valueOrNull())->get(QString::fromLatin1(key));
     if (!v.isValid()) return std::nullopt;
     return v.toString();
   }

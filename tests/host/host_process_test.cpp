@@ -10,6 +10,7 @@
 #include <QThread>
 #include <functional>
 
+#include "support/dies_with_parent.h"
 #include "x11_client.h"
 
 namespace {
@@ -44,6 +45,7 @@ class HostProcessTest : public ::testing::Test {
     host_ = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("青隼"));
     ASSERT_TRUE(QFileInfo::exists(host_)) << host_.toStdString();
 
+    for (QProcess* p : {&server_, &host_process_, &second_}) testing_support::dieWithParent(*p);
     // Xvfb picks a free display and writes its number to stdout.
     server_.start(
         xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
@@ -84,6 +86,10 @@ class HostProcessTest : public ::testing::Test {
     env.insert(QStringLiteral("QINGSUN_SETTINGS"), home + QStringLiteral("/settings.json"));
     // No session bus: the tray is the X11 one, and no keychain is asked.
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // Under AddressSanitizer the host's leak report is the GL and X driver
+    // libraries Qt unloads at exit ("<unknown module>" frames no suppression
+    // can name); the app's own code is leak-checked in process.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     return env;
   }
   QString dataDir() const { return home_.path() + QStringLiteral("/data/青隼"); }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,14 +57,18 @@ TEST(LogRepositoryImpl, InitEmptiesBothFiles) {
   EXPECT_EQ(readAll(paths.coreFile()), "");
 }
 
-TEST(LogRepositoryImpl, InitCreatesTheMissingWorkingDirectoryAndFiles) {
+TEST(LogRepositoryImpl, InitCreatesTheMissingWorkingDirectoryAndFilesOwnerOnly) {
   QTemporaryDir dir;
   const LogPathResolver paths{dir.filePath("missing/work")};
   LogRepositoryImpl repository(paths);
   EXPECT_TRUE(await(repository.init()()).has_value());
   EXPECT_TRUE(QFileInfo(paths.workingDir).isDir());
-  EXPECT_EQ(readAll(paths.appFile()), "");
-  EXPECT_EQ(readAll(paths.coreFile()), "");
+  for (const QString& file : {paths.appFile(), paths.coreFile()}) {
+    EXPECT_EQ(readAll(file), "");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << file.toStdString();
+  }
 }
 
 TEST(LogRepositoryImpl, FailureBecomesUnexpectedLogFailure) {

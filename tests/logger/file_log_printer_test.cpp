@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,18 +20,40 @@ void writeFile(const QString& path, const QByteArray& data) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(data);
 }
+unsigned modeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
 }  // namespace
 
-TEST(FileLogPrinter, OpensOnFirstRecordEmptyingTheOldRun) {
+TEST(FileLogPrinter, OpensOnFirstRecordKeepingTheEarlierRunsAside) {
   QTemporaryDir dir;
   const QString path = dir.filePath("app.log");
-  writeFile(path, "line of an earlier run\n");
+  // The last run (maybe the one that crashed) and three before it.
+  writeFile(path, "run 4\n");
+  for (int i = 1; i <= 3; ++i)
+    writeFile(dir.filePath(QString("app.%1.log").arg(i)), QString("run %1\n").arg(4 - i).toUtf8());
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
   FileLogPrinter printer(path);
-  EXPECT_EQ(readAll(path), "line of an earlier run\n");  // not opened yet
+  EXPECT_EQ(readAll(path), "run 4\n");  // not opened yet
 
   printer.print(record(LogLevel::Info, "app", "first"));
   printer.print(record(LogLevel::Info, "app", "second"));
   EXPECT_EQ(readAll(path), "10:20:30.123456 - [I] app: first\n10:20:30.123456 - [I] app: second\n");
+  EXPECT_EQ(readAll(dir.filePath("app.1.log")), "run 4\n");
+  EXPECT_EQ(readAll(dir.filePath("app.2.log")), "run 3\n");
+  EXPECT_EQ(readAll(dir.filePath("app.3.log")), "run 2\n");
+  EXPECT_FALSE(QFile::exists(dir.filePath("app.4.log"))) << "the oldest is dropped";
+  EXPECT_EQ(modeOf(path), 0600u) << "narrowed when opened";
+}
+
+TEST(FileLogPrinter, ANewLogIsOwnerOnlyFromItsCreation) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("app.log");
+  FileLogPrinter printer(path);
+  printer.print(record(LogLevel::Info, "app", "first"));
+  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_FALSE(QFile::exists(dir.filePath("app.1.log"))) << "nothing to keep from an empty start";
 }
 
 TEST(FileLogPrinter, ContinuesFromTheStartOfAFileEmptiedMeanwhile) {

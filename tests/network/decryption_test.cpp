@@ -23,6 +23,11 @@ TEST_F(Decryption, EncryptedDataReachesTheCallerDecoded) {
   const QString notUtf8 = encryptForTest(QByteArray("\xc3\x28\xff", 3), kSecret);
   FixtureReply textBody = FixtureReply::json(200, envelopeWithData(encryptForTest(R"({"a":1})", kSecret)));
   textBody.contentType = "text/plain";
+  // A common misconfiguration: JSON served as text, its data not encrypted.
+  FixtureReply plainText = FixtureReply::json(200, R"({"alert":"","data":[{"connect_id":9901},null],"code":0})");
+  plainText.contentType = "text/plain; charset=utf-8";
+  FixtureReply plainHtml = FixtureReply::json(200, R"({"code":0,"data":{"token":"t"}})");
+  plainHtml.contentType = "text/html";
 
   const struct {
     const char* name;
@@ -39,6 +44,9 @@ TEST_F(Decryption, EncryptedDataReachesTheCallerDecoded) {
       {"not UTF-8: unchanged, never broken text", FixtureReply::json(200, envelopeWithData(notUtf8)),
        json(notUtf8.toStdString()), "解密或数据处理过程中出错：decrypted data is not valid UTF-8"},
       {"text body becomes an object", textBody, json{{"a", 1}}, nullptr},
+      {"text body with plain data", plainText, json::array({{{"connect_id", 9901}}, nullptr}),
+       "data 字段不是字符串类型，无需解密。"},
+      {"html body with plain data", plainHtml, json{{"token", "t"}}, "data 字段不是字符串类型，无需解密。"},
       {"data that is no text", FixtureReply::json(200, R"({"code":0,"data":{"a":1}})"), json{{"a", 1}},
        "data 字段不是字符串类型，无需解密。"},
   };

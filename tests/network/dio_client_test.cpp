@@ -71,6 +71,20 @@ TEST_F(DioClientRequests, BeforeSetupNoBaseAddressNoSignatureNoDecryption) {
   EXPECT_EQ(r.data, json(cipher.toStdString()));
 }
 
+TEST_F(DioClientRequests, WithoutAServerAddressNothingIsSentAndTheSettingsAreBlamed) {
+  for (const char* base : {"", "   "}) {
+    SCOPED_TRACE(base);
+    rt::Settings::instance().setValues(
+        {{QStringLiteral("api_base_url"), QString::fromLatin1(base)}, {QStringLiteral("api_secret"), kSecret}});
+    app::DioClient bare;
+    bare.setup(app::CryptoUtil(kSecret, kSecret), {});
+    const auto r = testing_support::await(bare.get(QStringLiteral("/api/yk_login")));
+    EXPECT_EQ(r.errorCode, -1);
+    EXPECT_EQ(r.msg, QString::fromUtf8(app::kSettingsDamaged));
+  }
+  EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST_F(DioClientRequests, FormDataGoesAsJsonWithoutItsFileParts) {
   setUpClient();
   testing_support::MessageCapture log;

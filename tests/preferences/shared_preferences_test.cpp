@@ -101,9 +101,12 @@ TEST_F(SharedPreferencesFile, UndecodableFileIsKeptAsideAndTheStoreStartsEmpty) 
   for (const auto& content : contents) {
     SCOPED_TRACE(content.toStdString());
     writeRaw(content);
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     auto store = SharedPreferences::open(path());
     ASSERT_TRUE(store->setAsideFile().has_value());
     EXPECT_TRUE(store->keys().isEmpty());
+    EXPECT_EQ(QFile::permissions(*store->setAsideFile()) & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "it may hold the user's settings";
     QFile aside(*store->setAsideFile());
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), content);

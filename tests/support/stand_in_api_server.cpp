@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "support/dies_with_parent.h"
 #include "support/event_loop.h"
 
 namespace testing_support {
@@ -26,6 +27,7 @@ bool StandInApiServer::start(const QStringList& extraArgs) {
   process_ = std::make_unique<QProcess>();
   process_->setWorkingDirectory(source);
   process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  dieWithParent(*process_);
   QStringList args{QStringLiteral("-m"),
                    QStringLiteral("server.api_server"),
                    QStringLiteral("--port"),

@@ -8,7 +8,9 @@
 #include "app/core/device/ad_channel.h"
 #include "app/core/device/device_info.h"
 #include "app/core/device/native_bridge.h"
+#include "app/core/network/dio_client.h"
 #include "app/core/network/dio_client_provider.h"
+#include "app/core/network/sign_in_notice.h"
 #include "app/core/system_tray/system_tray_notifier.h"
 #include "app/core/window/window_notifier.h"
 #include "proxy_core/bootstrap/bootstrap.h"
@@ -35,13 +37,34 @@ rt::Task<void> initDeviceInfo(rt::ProviderContainer* c, DeviceInfo* device) {
   co_await device->ensureInitialized();
 }
 
+// A stored sign-in whose token the keyring no longer gives (none on this
+// desktop, or it refused the write): the first request would end it with a
+// 401 and no word. It ends here, in the order of a forced sign-out, and the
+// user is told why.
+void forgetSignInWithoutToken(DioClient& dio) {
+  const auto prefs = dio.preferences();
+  if (!prefs || !prefs->getBool(QStringLiteral("auth_logged_in")).value_or(false)) return;
+  if (!dio.authToken().current().isEmpty()) return;
+  proxy_core::Logger::bootstrap().warning(
+      QStringLiteral("signed in, but the credential store holds no sign-in token: signed out"));
+  if (!prefs->setBool(QStringLiteral("auth_logged_in"), false)) return;
+  prefs->remove(QStringLiteral("is_guest"));
+  prefs->remove(QStringLiteral("auth_user"));
+  sign_in_notice::tell(QString::fromUtf8(sign_in_notice::kLost));
+}
+
 rt::Task<void> setUpNetwork(rt::ProviderContainer* c, DioClient* dio, DeviceInfo* device, AppInfo info) {
   dio->setPreferences(co_await c->future(sharedPreferencesProvider));
   dio->setCredentialStore(c->read(proxy_core::credentialStoreProvider));
+  // One line for a settings file that is missing or damaged: the requests
+  // that need it are then refused with a message of their own.
+  if (const QString problem = rt::Settings::instance().problem(); !problem.isEmpty())
+    proxy_core::Logger::bootstrap().warning(problem);
   const QString secret = rt::Settings::instance().text(QStringLiteral("api_secret"));
   const QString channel = adChannel().value_or(QString::fromLatin1(NativeBridge::kDefaultChannel));
   dio->setup(CryptoUtil(secret, secret), AppBootstrap::publicParams(info, *device, channel));
   co_await dio->authToken().load();
+  forgetSignInWithoutToken(*dio);
 }
 
 rt::Task<void> migratePreferences(rt::ProviderContainer* c) {

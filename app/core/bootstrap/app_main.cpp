@@ -10,6 +10,7 @@
 #include "app/core/device/native_bridge.h"
 #include "app/core/network/unauthorized_hook.h"
 #include "app/core/system_tray/tray_wrapper.h"
+#include "app/core/window/quit_signals.h"
 #include "app/core/window/window_notifier.h"
 #include "app/core/window/window_wrapper.h"
 #include "embedding/binary_messenger.h"
@@ -52,6 +53,7 @@ AppMain::~AppMain() { shutDown(); }
 rt::Task<void> AppMain::run() {
   if (stage_ != Stage::idle) co_return;
   stage_ = Stage::starting;
+  quitSignals_ = std::make_unique<QuitSignals>([this](int signal) { quitOnSignal(signal); });
   setAdChannel(co_await NativeBridge::getChannel(options_.messenger));
 
   rt::ProviderContainer* c = nullptr;
@@ -97,6 +99,16 @@ void AppMain::fail(const QString& step, const QString& error) {
   });
 }
 
+void AppMain::quitOnSignal(int signal) {
+  qDebug().noquote() << QStringLiteral("signal %1: quitting").arg(signal);
+  if (stage_ == Stage::running) {
+    runTrayAction(*container(), TrayAction::quit);
+  } else if (stage_ == Stage::starting || stage_ == Stage::failed) {
+    // Nothing is connected before the start-up ends.
+    options_.exit(0);
+  }
+}
+
 void AppMain::raiseWindow() {
   if (stage_ == Stage::running) {
     runTrayAction(*container(), TrayAction::openConsole);
@@ -109,6 +121,7 @@ void AppMain::shutDown() {
   if (stage_ == Stage::stopped) return;
   const Stage was = stage_;
   stage_ = Stage::stopped;
+  quitSignals_.reset();
   trayWrapper_.reset();
   windowWrapper_.reset();
   if (options_.rootView) options_.rootView->release();

@@ -13,6 +13,7 @@ class BinaryMessenger;
 
 namespace app {
 
+class QuitSignals;
 class TrayWrapper;
 class WindowWrapper;
 
@@ -57,6 +58,7 @@ class AppMain {
 
  private:
   void fail(const QString& step, const QString& error);
+  void quitOnSignal(int signal);
 
   AppMainOptions options_;
   AppBootstrap bootstrap_;
@@ -64,6 +66,7 @@ class AppMain {
   bool raiseWhenStarted_ = false;
   std::unique_ptr<WindowWrapper> windowWrapper_;
   std::unique_ptr<TrayWrapper> trayWrapper_;
+  std::unique_ptr<QuitSignals> quitSignals_;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/core/network/auth_token_store.h"
 
+#include "app/core/network/sign_in_notice.h"
 #include "app/core/network/unauthorized_hook.h"
 #include "proxy_core/core/preferences/shared_preferences.h"
 #include "proxy_core/core/secure_storage/credential_store.h"
@@ -32,8 +33,16 @@ rt::Task<bool> AuthTokenStore::save(QString token) {
   token_ = token;
   if (!token.isEmpty()) unauthorizedHandled = false;
   if (prefs_ && prefs_->containsKey(kTokenKey)) prefs_->remove(kTokenKey);
-  if (!storeAvailable()) co_return true;
-  co_return co_await store_->write(kTokenKey, token);
+  if (!store_) co_return true;
+  // Kept in memory for this run either way; the user hears once that the
+  // next start will find no sign-in.
+  if (!storeAvailable()) {
+    if (!token.isEmpty()) sign_in_notice::tellNotSavedOnce();
+    co_return true;
+  }
+  const bool kept = co_await store_->write(kTokenKey, token);
+  if (!kept && !token.isEmpty()) sign_in_notice::tellNotSavedOnce();
+  co_return kept;
 }
 
 rt::Task<bool> AuthTokenStore::remove() {

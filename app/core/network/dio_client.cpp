@@ -1,5 +1,8 @@
 #include "app/core/network/dio_client.h"
 
+#include <QDebug>
+#include <QUrl>
+
 #include "app/core/network/decrypt_interceptor.h"
 #include "app/core/network/json_fields.h"
 #include "app/core/network/log_interceptor.h"
@@ -76,7 +79,18 @@ rt::Task<ApiResponse<>> DioClient::post(QString path, RequestBody data) {
 }
 
 rt::Task<ApiResponse<>> DioClient::run(RequestOptions options) {
-  auto outcome = co_await httpClient().send(std::move(options));
+  // No server address to send to: the settings file is missing or damaged
+  // (the start-up logged which). Nothing leaves the machine.
+  if (QUrl(options.url()).scheme().isEmpty()) {
+    qDebug().noquote() << QStringLiteral("no API server address in the settings: ") + options.method +
+                              QLatin1Char(' ') + options.path + QStringLiteral(" not sent");
+    ApiResponse<> refused;
+    refused.errorCode = -1;
+    refused.msg = QString::fromUtf8(kSettingsDamaged);
+    co_return refused;
+  }
+  auto sending = httpClient().send(std::move(options));
+  auto outcome = co_await sending;
   if (outcome) co_return _parseResponse(*outcome);
   co_return _parseError(outcome.error());
 }

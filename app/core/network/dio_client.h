@@ -22,6 +22,9 @@ namespace app {
 // parameters, the bearer token, a time stamp and a signature; encrypted
 // "data" is decrypted; every outcome, failures included, becomes an
 // ApiResponse. One instance per process (instance()); tests make their own.
+// What a request answers when the settings name no server to send it to.
+inline constexpr const char* kSettingsDamaged = "应用设置文件缺失或已损坏，请重新安装青隼";
+
 class DioClient {
  public:
   DioClient();

@@ -1,6 +1,7 @@
 #include "app/features/tutorial/tutorial_view_model.h"
 
 #include "app/core/view/view_scope.h"
+#include "app/features/common/web_address.h"
 #include "app/features/update/app_config.h"
 #include "runtime/provider/provider_container.h"
 
@@ -20,6 +21,9 @@ rt::Task<void> TutorialViewModel::load(QPointer<TutorialViewModel> self) {
   }
   if (!self) co_return;
   if (!error && url.isEmpty()) error = QStringLiteral("教程链接为空");
+  // Through the one gate every server address passes: a "file:" address
+  // would show a local file.
+  if (!error && !isAllowedWebAddress(url)) error = QStringLiteral("链接无效");
   if (error) {
     self->errorMessage_ = error;
   } else {

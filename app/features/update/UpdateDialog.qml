@@ -25,22 +25,23 @@ DialogBase {
     contentItem: ColumnLayout {
         spacing: 0
 
-        Rectangle {
+        Item {
+            objectName: "updateHeader"
             Layout.fillWidth: true
             Layout.preferredHeight: 96
-            radius: AppTheme.cardRadius
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: AppTheme.blue500 }
-                GradientStop { position: 1; color: AppTheme.blue600 }
-            }
-            // Square lower corners under the rounded upper ones.
+            clip: true
+            // One gradient for the whole header: rounded upper corners, and
+            // square lower ones because the rounded shape reaches past the
+            // bottom edge and is cut there.
             Rectangle {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: parent.radius
-                color: AppTheme.blue600
+                width: parent.width
+                height: parent.height + radius
+                radius: AppTheme.cardRadius
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: AppTheme.blue500 }
+                    GradientStop { position: 1; color: AppTheme.blue600 }
+                }
             }
             Rectangle {
                 anchors.centerIn: parent

@@ -1,10 +1,11 @@
 #include "proxy_core/core/logger/file_log_printer.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <QFile>
 
 #include "proxy_core/core/logger/log_time_text.h"
 #include "proxy_core/core/logger/spdlog_output.h"
+#include "runtime/private_file.h"
 
 namespace proxy_core {
 
@@ -24,8 +25,15 @@ void FileLogPrinter::print(const LogRecord& record) {
   if (!openTried_) {
     openTried_ = true;
     try {
-      // Truncates, then appends: spdlog reopens the file in append mode.
-      auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(QFile::encodeName(path_).toStdString(), true);
+      // The log of the previous runs is what a crash report needs: it moves
+      // aside ("app.1.log", the oldest dropped) instead of being emptied.
+      // Appends, so a file emptied meanwhile goes on from its first byte.
+      spdlog::file_event_handlers handlers;
+      handlers.before_open = [](const spdlog::filename_t& name) {
+        rt::makePrivateFile(QFile::decodeName(QByteArray::fromStdString(name)));
+      };
+      auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(QFile::encodeName(path_).toStdString(),
+                                                                         kMaxFileBytes, kPreviousFiles, true, handlers);
       out_ = makeRawOutput("app.log", std::move(sink));
     } catch (const std::exception&) {
       // A file that cannot be opened loses its lines; the console still prints.

@@ -6,6 +6,7 @@
 
 #include "proxy_core/core/preferences/json_file_preferences.h"
 #include "runtime/error_text.h"
+#include "runtime/private_file.h"
 
 namespace proxy_core {
 
@@ -30,6 +31,7 @@ std::shared_ptr<SharedPreferences> SharedPreferences::open(const QString& filePa
   if (!QFile::rename(filePath, aside))
     throw rt::Error(
         QStringLiteral("preferences file %1 is corrupted (%2) and cannot be moved aside").arg(filePath, why));
+  rt::makePrivateFile(aside);  // it may still hold the user's settings
   return std::make_shared<JsonFilePreferences>(filePath, JsonFilePreferences::Values{}, aside);
 }
 

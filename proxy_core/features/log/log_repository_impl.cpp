@@ -4,11 +4,14 @@
 
 #include "proxy_core/core/directories/private_directory.h"
 #include "runtime/error_text.h"
+#include "runtime/private_file.h"
 
 namespace proxy_core {
 
 namespace {
 void emptyOrCreate(const QString& path) {
+  // Owner-only from the start: the logs name the sites that were visited.
+  rt::makePrivateFile(path);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw rt::Error(QStringLiteral("cannot empty %1: %2").arg(path, file.errorString()));

@@ -67,7 +67,7 @@ def update_version(call):
     current = version_key(call.text("version"))
     if current is None:
         return fail(40002, "版本号无效")
-    has_update = current < version_key(s.latest_version)
+    has_update = s.offer_update and current < version_key(s.latest_version)
     return ok({
         "has_update": 1 if has_update else 0,
         "force_update": has_update and current < version_key(s.min_version),

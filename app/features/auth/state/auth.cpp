@@ -87,7 +87,10 @@ rt::Task<void> Auth::guestLogin() {
   try {
     auto answer = co_await api().get(QStringLiteral("/api/yk_login"));
     if (!mounted()) co_return;
-    if (answer.errorCode == 0) {
+    if (answer.errorCode == 0 && signsInWithoutToken(answer)) {
+      answer.msg.clear();  // "success" is no reason to show
+      failed = std::move(answer);
+    } else if (answer.errorCode == 0) {
       co_await completeLogIn(std::move(answer), QStringLiteral("guest"), AuthType::phone, LogInKind::guest);
     } else {
       failed = std::move(answer);
@@ -129,7 +132,9 @@ rt::Task<Auth::Message> Auth::logIn(QString path, nlohmann::json body, QString a
   try {
     auto answer = co_await api().post(std::move(path), std::move(body));
     if (!mounted()) co_return fallback;
-    if (isAccountSuccess(answer))
+    if (isAccountSuccess(answer) && signsInWithoutToken(answer))
+      result = otherwise;
+    else if (isAccountSuccess(answer))
       result = co_await completeLogIn(std::move(answer), std::move(account), type, kind);
     else
       result = failureMessage(answer, fallback);
@@ -138,6 +143,16 @@ rt::Task<Auth::Message> Auth::logIn(QString path, nlohmann::json body, QString a
   }
   endBusy();
   co_return result;
+}
+
+// A success that brings no token while none is held signs nobody in: every
+// request after it would be answered 401.
+bool Auth::signsInWithoutToken(const ApiResponse<>& answer) {
+  const auto token = json_fields::text(answerObject(answer.data), "token");
+  if (token && !token->isEmpty()) return false;
+  if (!api().authToken().current().isEmpty()) return false;
+  qDebug().noquote() << QStringLiteral("登录应答中没有 token，按登录失败处理");
+  return true;
 }
 
 rt::Task<Auth::Message> Auth::completeLogIn(ApiResponse<> answer, QString account, AuthType type, LogInKind kind) {

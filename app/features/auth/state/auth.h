@@ -55,6 +55,7 @@ class Auth : public rt::Notifier<AuthState> {
   enum class LogInKind { password, code, guest };
 
   rt::Task<Message> logIn(QString path, nlohmann::json body, QString account, AuthType type, LogInKind kind);
+  bool signsInWithoutToken(const ApiResponse<>& answer);
   rt::Task<Message> completeLogIn(ApiResponse<> answer, QString account, AuthType type, LogInKind kind);
   rt::Task<Message> endSignIn(QString path, bool post, QString fallback);
   rt::Task<void> clearSignIn();

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QUrl>
 
+#include "app/features/connect/flow/engine_config_builder.h"
 #include "runtime/settings.h"
 
 namespace app {
@@ -20,6 +21,8 @@ ConnectSettings ConnectSettings::fromSettings() {
   c.checkHost = s.text(QStringLiteral("connectivity_check_host"), QStringLiteral("www.gstatic.com"));
   c.apiDomainKeyword =
       s.text(QStringLiteral("domain_keyword"), mainLabelOf(hostOf(s.text(QStringLiteral("api_base_url")))));
+  c.mixedPort = int(s.integer(QStringLiteral("mixed_port"), LocalPorts::mixed));
+  c.localDnsPort = int(s.integer(QStringLiteral("local_dns_port"), LocalPorts::localDns));
   return c;
 }
 

@@ -14,6 +14,10 @@ struct ConnectSettings {
   QStringList dohAddresses;  // its fixed addresses (IPv4 first, then IPv6)
   QString checkHost;         // connectivity-check host name
   QString apiDomainKeyword;  // main label of the API server's domain
+  // The engine's local ports ("mixed_port", "local_dns_port"): the fixed
+  // ones unless a test, which may run beside a running app, picks others.
+  int mixedPort = 0;
+  int localDnsPort = 0;
 
   static ConnectSettings fromSettings();
   // The host name of an address such as "https://api.example.com:8443/x".

@@ -38,7 +38,7 @@ J dns(const std::vector<VpnConnectionSession>& sessions, const ConnectSettings& 
   };
 }
 
-J inbounds() {
+J inbounds(int mixedPort) {
   return J::array({
       J{{"type", "tun"},
         {"tag", "tun-in"},
@@ -53,7 +53,7 @@ J inbounds() {
       J{{"type", "mixed"},
         {"tag", "mixed-in"},
         {"listen", "127.0.0.1"},
-        {"listen_port", LocalPorts::mixed},
+        {"listen_port", mixedPort},
         {"sniff", true},
         {"sniff_override_destination", true}},
       J{{"type", "direct"}, {"tag", "dns-in"}, {"listen", "127.0.0.1"}, {"listen_port", LocalPorts::dnsInbound}},
@@ -104,7 +104,7 @@ nlohmann::ordered_json buildEngineConfig(const std::vector<VpnConnectionSession>
   return J{
       {"log", J{{"level", "warn"}, {"output", "box.log"}, {"timestamp", true}}},
       {"dns", dns(sessions, settings)},
-      {"inbounds", inbounds()},
+      {"inbounds", inbounds(settings.mixedPort)},
       {"outbounds", outbounds(sessions)},
       {"experimental", J{{"cache_file", J{{"enabled", true}, {"path", "clash.db"}}},
                          {"clash_api", J{{"external_controller", "127.0.0.1:" + std::to_string(LocalPorts::controller)},

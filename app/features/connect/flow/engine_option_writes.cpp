@@ -30,9 +30,9 @@ rt::Task<void> writeConnectOptions(rt::ProviderContainer* c, VpnMode mode, Conne
   const auto region = mode == VpnMode::fast ? proxy_core::Region::cn : proxy_core::Region::other;
   co_await write(c, &ConfigOptions::directDnsAddress, settings.resolverB, store);
   co_await write(c, &ConfigOptions::region, region, store);
-  co_await write(c, &ConfigOptions::mixedPort, qint64(LocalPorts::mixed), store);
+  co_await write(c, &ConfigOptions::mixedPort, qint64(settings.mixedPort), store);
   co_await write(c, &ConfigOptions::tproxyPort, qint64(LocalPorts::tproxy), store);
-  co_await write(c, &ConfigOptions::localDnsPort, qint64(LocalPorts::localDns), store);
+  co_await write(c, &ConfigOptions::localDnsPort, qint64(settings.localDnsPort), store);
   co_await write(c, &ConfigOptions::enableDnsRouting, true, store);
   co_await write(c, &ConfigOptions::remoteDnsAddress, remoteDns, store);
   co_await write(c, &ConfigOptions::remoteDnsDomainStrategy, proxy_core::DomainStrategy::auto_, store);

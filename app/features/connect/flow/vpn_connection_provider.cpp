@@ -28,11 +28,14 @@
 #include "proxy_core/features/profile/notifier/active_profile.h"
 #include "proxy_core/features/profile/notifier/add_profile.h"
 #include "proxy_core/features/proxy/notifier/active_proxy_notifier.h"
+#include "proxy_core/gen/singbox_library_loader.h"
 #include "runtime/error_text.h"
 
 namespace app {
 
 namespace {
+
+constexpr const char* kEngineMissing = "加速组件缺失或已损坏，请重新安装青隼";
 
 bool succeeded(int code) { return code == 0 || code == 200; }
 
@@ -343,7 +346,14 @@ rt::Task<void> VpnConnectionProvider::registerAndConnect(Self self, std::uint64_
   const auto add = co_await addGeneratedProfile(c, configText, appName);
   if (self->stale(generation)) co_return;
   if (!add.added) {
-    prompts(c)->error(QString::fromUtf8("协议无效或节点无效"));
+    // Without the engine nothing could validate the profile: say so, not
+    // that the nodes were at fault.
+    if (const auto broken = proxy_core::SingboxLibraryLoader::openProblem()) {
+      qDebug().noquote() << QStringLiteral("the engine library cannot be opened: ") + *broken;
+      prompts(c)->error(QString::fromUtf8(kEngineMissing));
+    } else {
+      prompts(c)->error(QString::fromUtf8("协议无效或节点无效"));
+    }
     vpnState(c)->markDisconnected();
     co_return;
   }

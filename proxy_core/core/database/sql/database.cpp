@@ -1,7 +1,15 @@
 #include "proxy_core/core/database/sql/database.h"
 
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QFile>
 #include <QMetaObject>
 #include <QObject>
+
+#include "proxy_core/core/database/sql/sql_error.h"
+#include "proxy_core/core/logger/logger.h"
+#include "runtime/private_file.h"
 
 namespace proxy_core {
 
@@ -10,12 +18,56 @@ Database::Database(std::function<QString()> resolvePath)
 
 Database::~Database() = default;
 
+namespace {
+
+const Logger& log() {
+  static const Logger l(QStringLiteral("Database"));
+  return l;
+}
+
+bool isFile(const QString& path) { return !path.isEmpty() && !path.startsWith(u':') && !path.startsWith(u"file:"); }
+
+// A file SQLite cannot read as a database (random bytes, cut short).
+bool isDamaged(const SqlError& e) {
+  const int primary = e.code() & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Kept for whoever wants to look at it, owner-only, never opened again.
+bool setAside(const QString& path, const SqlError& why) {
+  const QString aside = path + QStringLiteral(".corrupt-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+  if (!QFile::rename(path, aside)) return false;
+  rt::makePrivateFile(aside);
+  for (const auto* suffix : {"-journal", "-wal", "-shm"}) {
+    const QString side = path + QLatin1String(suffix);
+    if (QFile::exists(side) && QFile::rename(side, aside + QLatin1String(suffix)))
+      rt::makePrivateFile(aside + QLatin1String(suffix));
+  }
+  log().warning(QStringLiteral("database file %1 is damaged; set aside as %2, starting a new one").arg(path, aside),
+                why.message());
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlConnection> Database::open(const QString& path) {
+  // Owner-only before SQLite writes a byte; its journals take the same mode.
+  if (isFile(path)) rt::makePrivateFile(path);
+  auto opened = std::make_unique<SqlConnection>(path);
+  onOpen(*opened);
+  return opened;
+}
+
 SqlConnection& Database::connection() {
   if (!connection_) {
     // A failure leaves the database closed, so the next statement tries again.
-    auto opened = std::make_unique<SqlConnection>(resolvePath_());
-    onOpen(*opened);
-    connection_ = std::move(opened);
+    const QString path = resolvePath_();
+    try {
+      connection_ = open(path);
+    } catch (const SqlError& e) {
+      if (!isFile(path) || !isDamaged(e) || !setAside(path, e)) throw;
+      connection_ = open(path);
+    }
   }
   return *connection_;
 }

@@ -96,6 +96,7 @@ class Database {
   };
 
   SqlConnection& connection();
+  std::unique_ptr<SqlConnection> open(const QString& path);
   void begin();
   void commit();
   void rollback();

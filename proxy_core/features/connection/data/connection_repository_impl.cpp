@@ -96,14 +96,17 @@ rt::Deferred<Unit, ConnectionFailure> ConnectionRepositoryImpl::reconnect(QStrin
 }
 
 rt::Task<std::expected<SingboxConfigOption, ConnectionFailure>> ConnectionRepositoryImpl::readOptions(Self self) {
-  auto options = co_await self->configOptionRepository_->getFullSingboxConfigOption()();
+  const auto read = self->configOptionRepository_->getFullSingboxConfigOption();
+  auto reading = read();
+  auto options = co_await reading;
   if (!options) co_return std::expected<SingboxConfigOption, ConnectionFailure>(std::unexpect, InvalidConfigOption{});
   co_return *options;
 }
 
 rt::Task<Result> ConnectionRepositoryImpl::checkPrivilege(Self self, SingboxConfigOption options) {
   if (!options.enableTun) co_return ok();
-  if (co_await self->platformSource_->checkPrivilege()) co_return ok();
+  auto checking = self->platformSource_->checkPrivilege();
+  if (co_await checking) co_return ok();
   log().warning(QStringLiteral("missing privileges for tun mode"));
   co_return fail(MissingPrivilege{});
 }
@@ -111,7 +114,9 @@ rt::Task<Result> ConnectionRepositoryImpl::checkPrivilege(Self self, SingboxConf
 rt::Task<Result> ConnectionRepositoryImpl::runSetup(Self self) {
   if (self->setupDone_) co_return ok();
   log().debug(QStringLiteral("setting up singbox"));
-  auto r = co_await self->singbox_->setup(self->dirs_, false)();
+  const auto setup = self->singbox_->setup(self->dirs_, false);
+  auto settingUp = setup();
+  auto r = co_await settingUp;
   if (!r) co_return fail(ConnectionFailure::unexpected(r.error()));
   self->setupDone_ = true;
   co_return ok();
@@ -119,38 +124,56 @@ rt::Task<Result> ConnectionRepositoryImpl::runSetup(Self self) {
 
 rt::Task<Result> ConnectionRepositoryImpl::runApply(Self self, SingboxConfigOption options) {
   self->lastAppliedOption_ = options;
-  auto r = co_await self->singbox_->changeOptions(options)();
+  const auto change = self->singbox_->changeOptions(options);
+  auto changing = change();
+  auto r = co_await changing;
   if (!r) co_return fail(InvalidConfigOption{r.error()});
   co_return ok();
 }
 
 rt::Task<Result> ConnectionRepositoryImpl::runConnect(Self self, QString profileId, bool disableMemoryLimit) {
-  auto options = co_await readOptions(self);
+  // Every task named before it is awaited: g++ 12 leaks the frame of a
+  // temporary task whose callee takes a value and ends without suspending.
+  auto reading = readOptions(self);
+  auto options = co_await reading;
   if (!options) co_return fail(options.error());
   log().info(QStringLiteral("config options: ") + options->format() + QStringLiteral("\nMemory Limit: ") +
              (disableMemoryLimit ? QStringLiteral("false") : QStringLiteral("true")));
-  if (auto r = co_await checkPrivilege(self, *options); !r) co_return r;
-  if (auto r = co_await runSetup(self); !r) co_return r;
-  if (auto r = co_await runApply(self, *options); !r) co_return r;
-  auto started = co_await self->singbox_->start(self->profileFile_(profileId), disableMemoryLimit)();
+  auto checking = checkPrivilege(self, *options);
+  if (auto r = co_await checking; !r) co_return r;
+  auto settingUp = runSetup(self);
+  if (auto r = co_await settingUp; !r) co_return r;
+  auto applying = runApply(self, *options);
+  if (auto r = co_await applying; !r) co_return r;
+  const auto start = self->singbox_->start(self->profileFile_(profileId), disableMemoryLimit);
+  auto starting = start();
+  auto started = co_await starting;
   if (!started) co_return fail(ConnectionFailure::unexpected(started.error()));
   co_return ok();
 }
 
 rt::Task<Result> ConnectionRepositoryImpl::runDisconnect(Self self) {
-  auto options = co_await readOptions(self);
+  auto reading = readOptions(self);
+  auto options = co_await reading;
   if (!options) co_return fail(options.error());
-  if (auto r = co_await checkPrivilege(self, *options); !r) co_return r;
-  auto stopped = co_await self->singbox_->stop()();
+  auto checking = checkPrivilege(self, *options);
+  if (auto r = co_await checking; !r) co_return r;
+  const auto stop = self->singbox_->stop();
+  auto stopping = stop();
+  auto stopped = co_await stopping;
   if (!stopped) co_return fail(ConnectionFailure::unexpected(stopped.error()));
   co_return ok();
 }
 
 rt::Task<Result> ConnectionRepositoryImpl::runReconnect(Self self, QString profileId, bool disableMemoryLimit) {
-  auto options = co_await readOptions(self);
+  auto reading = readOptions(self);
+  auto options = co_await reading;
   if (!options) co_return fail(options.error());
-  if (auto r = co_await runApply(self, *options); !r) co_return r;
-  auto restarted = co_await self->singbox_->restart(self->profileFile_(profileId), disableMemoryLimit)();
+  auto applying = runApply(self, *options);
+  if (auto r = co_await applying; !r) co_return r;
+  const auto restart = self->singbox_->restart(self->profileFile_(profileId), disableMemoryLimit);
+  auto restarting = restart();
+  auto restarted = co_await restarting;
   if (!restarted) co_return fail(ConnectionFailure::unexpected(restarted.error()));
   co_return ok();
 }
