@@ -62,7 +62,8 @@ def main():
     if not Path(args.app).exists():
         sys.exit(f"journey: no host at {args.app}")
 
-    out = Path(args.out) / form
+    args.app = str(Path(args.app).resolve())
+    out = Path(args.out).resolve() / form
     shutil.rmtree(out, ignore_errors=True)
     out.mkdir(parents=True)
     work = Path(tempfile.mkdtemp(prefix=f"journey-{form}-"))

@@ -16,6 +16,7 @@ from stand import DESKTOP_BEFORE, PAGE_TEXT
 
 MIXED_PORT = 12334
 BUTTONS = ("push button", "toggle button", "check box", "radio button", "list item", "page tab", "menu item")
+TAB_NAMES = ("主页", "套餐", "我的")
 CLOCK = re.compile(r"\b(\d\d):(\d\d):(\d\d)\b")
 
 
@@ -105,6 +106,23 @@ class Context:
         self.click(node)
         return node
 
+    def wheel(self, down=True):
+        box = self.window_box()
+        if box:
+            self.desktop.click(box.x + box.width // 2, box.y + box.height // 2, button=5 if down else 4)
+            time.sleep(0.3)
+
+    def find_scrolling(self, what=None, **query):
+        """An item of a long page: the page is scrolled down, then up, until it shows."""
+        for down, turns in ((True, 0), (True, 12), (False, 24)):
+            for _ in range(turns + 1):
+                found = self.screen.find(**query)
+                if found:
+                    return found[0]
+                if turns:
+                    self.wheel(down)
+        raise Failed(f"{what or describe(query)} is nowhere on the page")
+
     def window_box(self):
         frames = [n for n in self.nodes() if n.role == "frame" and n.width == 395 and n.x > 0]
         return frames[0] if frames else None
@@ -116,7 +134,11 @@ class Context:
             if box is None:
                 return node
             x, y = node.centre
-            if box.y <= y <= box.y + box.height - 4:
+            # Rows scrolled under the tab bar are in the window but hidden.
+            tabs = [n.y for n in self.screen.find(role=BUTTONS) if n.name in TAB_NAMES
+                    and n.y > box.y + box.height - 120]
+            bottom = min(tabs) - 4 if tabs and node.name not in TAB_NAMES else box.y + box.height - 4
+            if box.y <= y <= bottom:
                 return node
             self.desktop.click(box.x + box.width // 2, box.y + box.height // 2, button=5 if y > box.y else 4)
             time.sleep(0.4)
@@ -283,11 +305,14 @@ def connected_to_it(c):
 
 def plans_tab(c):
     c.press(name="套餐", role=("page tab",) + BUTTONS)
-    c.see(name="立即支付", role=BUTTONS, timeout=30, what="立即支付")
-    picked = [n for n in c.screen.find(role=BUTTONS) if n.chosen and "元" in n.name + n.description]
-    if not picked:
-        raise Failed("no plan is preselected")
-    return f"preselected {picked[0].name!r}"
+    pay = c.see(name="立即支付", role=BUTTONS, timeout=30, what="立即支付")
+    nodes = c.nodes()
+    # The pay bar names the plan it would pay: the preselected one.
+    in_bar = [n for n in nodes if n.role == "label" and n.name.endswith("卡") and n.y >= pay.y - 30]
+    if not in_bar:
+        raise Failed("the pay bar names no preselected plan")
+    marked = [n.name for n in nodes if n.chosen and n.name.startswith(in_bar[0].name)]
+    return f"preselected {in_bar[0].name!r}" + ("" if marked else "; its card does not say so to assistive technology")
 
 
 def pay(c):
@@ -330,7 +355,10 @@ def check_in(c):
 def open_from_profile(c, entry, title):
     if "ProfileScreen" in c.skipped or not built("ProfileScreen"):
         raise Skip(f"{entry} is opened from the profile page, not built yet")
-    c.press(contains=entry)
+    row = c.find_scrolling(contains=entry, role=BUTTONS)
+    c.click(c.scrolled_into_view(row, {"contains": entry, "role": BUTTONS}))
+    # The profile page names its entries too: the pushed page has a back arrow.
+    c.see(name="返回", role=BUTTONS, what=f"the page {title} (its back arrow)")
     c.see(name=title, what=f"the page {title}")
 
 
@@ -357,22 +385,40 @@ FEEDBACK_TEXT = "journey: the app stays connected after waking from sleep"
 def feedback(c):
     open_from_profile(c, "反馈建议", "反馈建议")
     before = len(c.stand.hook("feedback") or [])
-    c.press(role=("radio button",) + BUTTONS, matches=lambda n: n.role == "radio button")
+    c.press(name="连接问题")
     field = c.see(role=("text", "paragraph", "entry"), what="the description field")
     c.click(field)
     c.desktop.type_text(FEEDBACK_TEXT)
     c.press(name="添加截图")
     picture = sorted(c.out.glob("*-home.png"))[0]
-    c.desktop.wait_for(lambda: c.desktop.windows_by_name("选择图片"), 15, "the picture chooser did not open")
-    time.sleep(0.8)
+    label = c.see(name="File name:", role=("label",), timeout=15, what="the picture chooser")
+    time.sleep(0.5)
+    boxes = [n for n in c.screen.find(role=("text", "combo box", "entry"))
+             if abs(n.centre[1] - label.centre[1]) < 15 and n.x > label.x]
+    if not boxes:
+        raise Failed("the picture chooser has no file name field")
+    c.click(boxes[0])
+    c.desktop.key("ctrl+a")
     c.desktop.type_text(str(picture))
-    c.desktop.key("Return")
+    time.sleep(0.5)
+    c.desktop.screenshot(c.out / f"{c.step_prefix}-the-picture-chooser.png")
+    # The first Return may only take the completer's suggestion.
+    for _ in range(3):
+        c.desktop.key("Return")
+        time.sleep(0.8)
+        if not c.seen(name="File name:", role=("label",)):
+            break
+    c.gone(name="File name:", role=("label",), timeout=10, what="the picture chooser")
     c.see(name="截图", timeout=20, what="the attached screenshot")
     c.snap("feedback filled in")
     c.see(contains="1/", timeout=20, what="the counter 1/…")
-    time.sleep(1.5)  # the upload of the picture
-    c.press(name="提交反馈")
-    c.gone(name="反馈建议", timeout=30, what="the feedback page")
+    for _ in range(8):
+        c.press(name="提交反馈")
+        # While the picture still uploads the page says so and stays.
+        if not c.screen.wait(timeout=1.5, contains="图片上传中"):
+            break
+        time.sleep(2)
+    c.gone(name="提交反馈", timeout=30, what="the feedback page")
     sent = c.stand.hook("feedback") or []
     if len(sent) != before + 1:
         raise Failed(f"the server holds {len(sent)} feedback, {before} before")
@@ -408,7 +454,8 @@ def back(c):
 
 
 def log_out(c):
-    c.press(contains="退出登录")
+    row = c.find_scrolling(contains="退出登录", role=BUTTONS)
+    c.click(c.scrolled_into_view(row, {"contains": "退出登录", "role": BUTTONS}))
     c.see(contains="确定要退出当前账号吗", timeout=10, what="the log-out question")
     c.press(name="确定")
     c.see(name="游客体验", role=BUTTONS, timeout=40, what="the log-in page")

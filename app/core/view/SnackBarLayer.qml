@@ -21,11 +21,34 @@ Item {
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
 
+        Canvas {
+            id: checkMark
+            objectName: "snackBarCheck"
+            anchors.left: parent.left
+            anchors.leftMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            width: 20
+            height: 20
+            visible: SnackBarHost.check
+            Accessible.ignored: true
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                ctx.strokeStyle = "white"
+                ctx.lineWidth = 2.4
+                ctx.lineCap = "round"
+                ctx.lineJoin = "round"
+                ctx.beginPath()
+                ctx.moveTo(4, 10.5); ctx.lineTo(8.5, 15); ctx.lineTo(16, 5.5)
+                ctx.stroke()
+            }
+        }
+
         PlainLabel {
             id: label
             objectName: "snackBarText"
             anchors.fill: parent
-            anchors.leftMargin: 16
+            anchors.leftMargin: checkMark.visible ? 42 : 16
             anchors.rightMargin: 16
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap

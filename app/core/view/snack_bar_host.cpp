@@ -16,8 +16,8 @@ SnackBarHost* SnackBarHost::create(QQmlEngine*, QJSEngine*) {
   return host;
 }
 
-void SnackBarHost::show(const QString& text, rt::Millis duration, const QColor& color) {
-  queue_.push_back({text, duration, color});
+void SnackBarHost::show(const QString& text, rt::Millis duration, const QColor& color, bool check) {
+  queue_.push_back({text, duration, color, check});
   if (!showing_) showNext();
 }
 
@@ -35,6 +35,7 @@ void SnackBarHost::showNext() {
   queue_.pop_front();
   current_ = next.text;
   color_ = next.color;
+  check_ = next.check;
   showing_ = true;
   ++serial_;
   emit currentChanged();

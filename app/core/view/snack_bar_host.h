@@ -30,6 +30,8 @@ class SnackBarHost : public QObject {
   // The bar's colour: the default dark one, or the caller's (red for a
   // failure, green for a success).
   Q_PROPERTY(QColor color READ color NOTIFY currentChanged)
+  // A check mark before the text (a success that says so).
+  Q_PROPERTY(bool check READ check NOTIFY currentChanged)
   // Grows with every notice shown, so the drawn bar restarts its animation.
   Q_PROPERTY(int serial READ serial NOTIFY currentChanged)
 
@@ -45,13 +47,14 @@ class SnackBarHost : public QObject {
 
   // Texts are drawn as plain text.
   Q_INVOKABLE void show(const QString& text) { show(text, kDefaultDuration); }
-  void show(const QString& text, rt::Millis duration, const QColor& color = kDefaultColor);
+  void show(const QString& text, rt::Millis duration, const QColor& color = kDefaultColor, bool check = false);
   // Ends the current notice now (a swipe, a tap on the bar).
   Q_INVOKABLE void dismiss();
 
   QString text() const { return current_; }
   bool showing() const { return showing_; }
   QColor color() const { return color_; }
+  bool check() const { return check_; }
   int serial() const { return serial_; }
   std::size_t queued() const { return queue_.size(); }
 
@@ -63,6 +66,7 @@ class SnackBarHost : public QObject {
     QString text;
     rt::Millis duration;
     QColor color;
+    bool check;
   };
   void showNext();
 
@@ -70,6 +74,7 @@ class SnackBarHost : public QObject {
   std::deque<Notice> queue_;
   QString current_;
   QColor color_ = kDefaultColor;
+  bool check_ = false;
   bool showing_ = false;
   int serial_ = 0;
   rt::Subscription timer_;

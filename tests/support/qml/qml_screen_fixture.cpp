@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QQmlEngine>
+#include <QSet>
 #include <QTest>
 
 #include "app/core/theme/app_theme.h"
@@ -71,17 +72,19 @@ QQuickItem* QmlScreenFixture::root() const { return view_ ? view_->rootObject() 
 
 namespace {
 // Items of Loaders, StackViews and popups are not always QObject children of
-// the item they appear in: walk both trees.
-QQuickItem* findItem(QObject* from, const QString& name, int depth = 0) {
-  if (!from || depth > 200) return nullptr;
+// the item they appear in: walk both trees, each object once (most items are
+// in both, and walking both without a note doubles the work at every level).
+QQuickItem* findItem(QObject* from, const QString& name, QSet<QObject*>& seen) {
+  if (!from || seen.contains(from)) return nullptr;
+  seen.insert(from);
   if (auto* it = qobject_cast<QQuickItem*>(from); it && it->objectName() == name) return it;
   if (auto* it = qobject_cast<QQuickItem*>(from)) {
     for (QQuickItem* c : it->childItems()) {
-      if (QQuickItem* hit = findItem(c, name, depth + 1)) return hit;
+      if (QQuickItem* hit = findItem(c, name, seen)) return hit;
     }
   }
   for (QObject* c : from->children()) {
-    if (QQuickItem* hit = findItem(c, name, depth + 1)) return hit;
+    if (QQuickItem* hit = findItem(c, name, seen)) return hit;
   }
   return nullptr;
 }
@@ -89,7 +92,8 @@ QQuickItem* findItem(QObject* from, const QString& name, int depth = 0) {
 
 QQuickItem* QmlScreenFixture::item(const QString& objectName) const {
   if (!view_) return nullptr;
-  return findItem(view_->contentItem(), objectName);
+  QSet<QObject*> seen;
+  return findItem(view_->contentItem(), objectName, seen);
 }
 
 void QmlScreenFixture::click(QQuickItem* target) {
