@@ -113,9 +113,28 @@ bool startXvfb(QProcess& xvfb, QString* display) {
   return true;
 }
 
+// A session bus of its own with no secret service on it, as on a desktop
+// without a keyring: the credential store answers at once instead of
+// starting a bus (or a keyring that asks for a password) of its own.
+bool startSessionBus(QProcess& bus, QString* address) {
+  const QString path = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+  if (path.isEmpty()) return false;
+  bus.start(path, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+  if (!bus.waitForStarted(5000)) return false;
+  QByteArray line;
+  QElapsedTimer t;
+  t.start();
+  while (!line.contains('\n') && t.elapsed() < 10000) {
+    bus.waitForReadyRead(50);
+    line += bus.readAllStandardOutput();
+  }
+  *address = QString::fromLatin1(line.trimmed());
+  return !address->isEmpty();
+}
+
 // A home folder of its own for one subject: fresh for a cold run, kept for
 // a warm one.
-QProcessEnvironment environmentIn(const QString& home, const QString& display) {
+QProcessEnvironment environmentIn(const QString& home, const QString& display, const QString& bus) {
   QDir(home).mkpath(QStringLiteral("run"));
   QFile::setPermissions(home + QStringLiteral("/run"),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -129,7 +148,7 @@ QProcessEnvironment environmentIn(const QString& home, const QString& display) {
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
   env.insert(QStringLiteral("QINGSUN_SETTINGS"), home + QStringLiteral("/settings.json"));
   env.insert(QStringLiteral("QINGSUN_BENCH_FIRST_FRAME"), QStringLiteral("1"));
-  env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
   return env;
 }
 
@@ -172,6 +191,13 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "app_bench: cannot start Xvfb\n");
     return 1;
   }
+  QProcess sessionBus;
+  QString bus;
+  if (!startSessionBus(sessionBus, &bus)) {
+    std::fprintf(stderr, "app_bench: cannot start a session bus (dbus-daemon)\n");
+    stop(xvfb);
+    return 1;
+  }
   std::vector<Subject> subjects;
   subjects.push_back({"empty Qt Quick window", reference, {QStringLiteral("plain")}, {}, {}, {}});
   subjects.push_back({"window with Chinese text", reference, {QStringLiteral("text")}, {}, {}, {}});
@@ -180,15 +206,16 @@ int main(int argc, char* argv[]) {
   for (auto& s : subjects) {
     s.warmHome = std::make_unique<QTemporaryDir>();
     // One unmeasured run fills the warm home's caches and store.
-    runOnce(s.program, s.args, environmentIn(s.warmHome->path(), display));
+    runOnce(s.program, s.args, environmentIn(s.warmHome->path(), display, bus));
   }
   for (int i = 0; i < runs; ++i) {
     for (auto& s : subjects) {
       QTemporaryDir coldHome;
-      const auto cold = runOnce(s.program, s.args, environmentIn(coldHome.path(), display));
-      const auto warm = runOnce(s.program, s.args, environmentIn(s.warmHome->path(), display));
+      const auto cold = runOnce(s.program, s.args, environmentIn(coldHome.path(), display, bus));
+      const auto warm = runOnce(s.program, s.args, environmentIn(s.warmHome->path(), display, bus));
       if (!cold || !warm) {
         std::fprintf(stderr, "app_bench: %s did not draw its first frame\n", s.label);
+        stop(sessionBus);
         stop(xvfb);
         return 1;
       }
@@ -196,6 +223,7 @@ int main(int argc, char* argv[]) {
       s.warm.push_back(*warm);
     }
   }
+  stop(sessionBus);
   stop(xvfb);
 
   std::printf("%d runs each under one Xvfb; medians; memory %d s after the first frame of a warm start\n", runs,

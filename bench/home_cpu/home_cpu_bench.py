@@ -30,8 +30,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent.parent
 loader = importlib.machinery.SourceFileLoader("screens", str(ROOT / "scripts" / "screens"))
-spec = importlib.util.spec_from_loader("screens", loader)
-screens = importlib.util.module_from_spec(spec)
+screens_loader = importlib.util.spec_from_loader("screens", loader)
+screens = importlib.util.module_from_spec(screens_loader)
 loader.exec_module(screens)
 
 SECONDS = float(os.environ.get("HOME_BENCH_SECONDS", "30"))

@@ -26,7 +26,10 @@ void tellNotSavedOnce() {
 
 void setSink(Sink sink) {
   g_sink = std::move(sink);
-  if (g_sink && g_pending) g_sink(*std::exchange(g_pending, std::nullopt));
+  if (!g_sink || !g_pending) return;
+  const QString text = g_pending.value();
+  g_pending.reset();
+  g_sink(text);
 }
 
 std::optional<QString> pending() { return g_pending; }

@@ -55,7 +55,7 @@ QuitSignals::~QuitSignals() {
 }
 
 void QuitSignals::readPipe() {
-  char numbers[16];
+  unsigned char numbers[16];
   int last = 0;
   ssize_t n;
   while ((n = ::read(g_pipe[0], numbers, sizeof numbers)) > 0) last = numbers[n - 1];

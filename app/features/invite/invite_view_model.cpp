@@ -101,7 +101,7 @@ void InviteViewModel::pageFinished(const QUrl& url) {
     isLoading_ = false;
     emit changed();
   }
-  if (!onInviteOrigin()) return;
+  if (!onInviteOrigin() || !inviteUrl_) return;
   try {
     auto* client = ViewScope::current().container().read(dioClientProvider);
     InviteInfo info;
@@ -111,7 +111,7 @@ void InviteViewModel::pageFinished(const QUrl& url) {
     info.deviceName = device.deviceName();
     info.adChannel = adChannel().value_or(QString());
     info.token = client->authToken().current();
-    emit evaluate(inviteInfoScript(info, *inviteUrl_));
+    emit evaluate(inviteInfoScript(info, inviteUrl_.value()));
   } catch (...) {
     // Handing over is best effort.
   }

@@ -6,16 +6,24 @@ OrderCardLook orderCardLook(const OrderModel& order) {
   OrderCardLook look;
   switch (order.status) {
     case OrderStatus::paid:
-      look = {QStringLiteral("已支付"), QColor(0x16, 0xA3, 0x4A), QColor(0xDC, 0xFC, 0xE7)};
+      look.statusText = QStringLiteral("已支付");
+      look.statusColor = QColor(0x16, 0xA3, 0x4A);
+      look.statusBackground = QColor(0xDC, 0xFC, 0xE7);
       break;
     case OrderStatus::pending:
-      look = {QStringLiteral("待支付"), QColor(0xD9, 0x77, 0x06), QColor(0xFE, 0xF3, 0xC7)};
+      look.statusText = QStringLiteral("待支付");
+      look.statusColor = QColor(0xD9, 0x77, 0x06);
+      look.statusBackground = QColor(0xFE, 0xF3, 0xC7);
       break;
     case OrderStatus::cancelled:
-      look = {QStringLiteral("已取消"), QColor(0xDC, 0x26, 0x26), QColor(0xFE, 0xE2, 0xE2)};
+      look.statusText = QStringLiteral("已取消");
+      look.statusColor = QColor(0xDC, 0x26, 0x26);
+      look.statusBackground = QColor(0xFE, 0xE2, 0xE2);
       break;
     case OrderStatus::expired:
-      look = {QStringLiteral("已过期"), QColor(0x6B, 0x72, 0x80), QColor(0xF3, 0xF4, 0xF6)};
+      look.statusText = QStringLiteral("已过期");
+      look.statusColor = QColor(0x6B, 0x72, 0x80);
+      look.statusBackground = QColor(0xF3, 0xF4, 0xF6);
       break;
   }
   look.amountText = QStringLiteral("¥") + QString::number(order.amount, 'f', 2);

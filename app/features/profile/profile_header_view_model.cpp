@@ -76,9 +76,9 @@ void ProfileHeaderViewModel::update() {
                              : QStringLiteral("免费 用户");
   QString account = QStringLiteral("游客");
   if (user && nonEmpty(user->tel))
-    account = *user->tel;
+    account = user->tel.value_or(QString());
   else if (user && nonEmpty(user->email))
-    account = *user->email;
+    account = user->email.value_or(QString());
   const QString remaining = c.read(vipRemainingTimeProvider);
   const QString label = svip ? QStringLiteral("SVIP剩余") : vip ? QStringLiteral("VIP剩余") : QString();
 

@@ -21,7 +21,7 @@ namespace proxy_core {
 // by someone else meanwhile continues from its start.
 class FileLogPrinter : public LogPrinter {
  public:
-  static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+  static constexpr std::size_t kMaxFileBytes = std::size_t{4} * 1024 * 1024;
   static constexpr std::size_t kPreviousFiles = 3;
 
   explicit FileLogPrinter(QString path);
