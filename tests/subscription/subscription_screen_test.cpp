@@ -2,6 +2,7 @@
 // the bar draw, the failures with their retry, and the choices reaching the bar.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QQuickItem>
 
 #include "app/core/network/dio_client.h"
@@ -171,6 +172,16 @@ TEST_F(SubscriptionScreenTest, SvipPlanAndSecondChannelAreWhatThePaymentSends) {
   EXPECT_EQ(text(item("payButtonText")), QStringLiteral("立即支付"));
   // The second tile is the marked one: its mark is filled.
   EXPECT_NE(item("channelMark1")->property("color"), item("channelMark0")->property("color"));
+  // What a screen reader hears: the chosen card and tile are checked, and
+  // the pay button tells the price it pays.
+  auto accessible = [&](const char* name) { return QAccessible::queryAccessibleInterface(item(name)); };
+  ASSERT_TRUE(accessible("planCard4") && accessible("channelTile1") && accessible("payButton"));
+  EXPECT_TRUE(accessible("planCard4")->state().checked);
+  EXPECT_FALSE(accessible("planCard1")->state().checked);
+  EXPECT_TRUE(accessible("channelTile1")->state().checked);
+  EXPECT_FALSE(accessible("channelTile0")->state().checked);
+  EXPECT_EQ(accessible("payButton")->text(QAccessible::Name), QStringLiteral("立即支付"));
+  EXPECT_EQ(accessible("payButton")->text(QAccessible::Description), QStringLiteral("¥39.90 SVIP 月卡"));
 
   server.clearRequests();
   click(item("payButton"));

@@ -81,6 +81,9 @@ Rectangle {
             implicitWidth: payContent.implicitWidth + 40
             Accessible.role: Accessible.Button
             Accessible.name: text
+            // The price is what a listener needs before paying; it sits in the
+            // description so the button keeps its plain name.
+            Accessible.description: enabled ? payBar.vm.barPrice + " " + payBar.vm.barName : ""
             onClicked: payBar.vm.pay()
             background: Rectangle {
                 radius: 22
