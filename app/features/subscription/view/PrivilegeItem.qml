@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Kestrel
 
 // One privilege: its icon on a light square, the title and a description.
 RowLayout {
+    id: privilege
     property string iconName
     property string titleText
     property string descriptionText
@@ -17,12 +17,12 @@ RowLayout {
         Layout.preferredWidth: 40
         Layout.preferredHeight: 40
         radius: 10
-        color: Qt.rgba(accent.r, accent.g, accent.b, 0.12)
+        color: Qt.rgba(privilege.accent.r, privilege.accent.g, privilege.accent.b, 0.12)
         SubscriptionIcon {
             anchors.centerIn: parent
-            name: iconName
+            name: privilege.iconName
             size: 22
-            color: accent
+            color: privilege.accent
         }
     }
     ColumnLayout {
@@ -30,7 +30,7 @@ RowLayout {
         spacing: 2
         PlainLabel {
             Layout.fillWidth: true
-            text: titleText
+            text: privilege.titleText
             wrapMode: Text.Wrap
             font.pixelSize: 14
             font.weight: Font.Bold
@@ -38,7 +38,7 @@ RowLayout {
         }
         PlainLabel {
             Layout.fillWidth: true
-            text: descriptionText
+            text: privilege.descriptionText
             wrapMode: Text.Wrap
             font.pixelSize: 12
             color: "#64748B"

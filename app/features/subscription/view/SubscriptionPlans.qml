@@ -16,6 +16,7 @@ ColumnLayout {
         Repeater {
             model: [{ title: "VIP 高级会员", svip: false }, { title: "SVIP 尊享会员", svip: true }]
             AbstractButton {
+                id: heading
                 required property var modelData
                 objectName: modelData.svip ? "svipHeading" : "vipHeading"
                 Layout.fillWidth: true
@@ -23,18 +24,18 @@ ColumnLayout {
                 implicitHeight: 28
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.title
-                onClicked: plans.vm.showVipInfo(modelData.svip)
+                onClicked: plans.vm.showVipInfo(heading.modelData.svip)
                 contentItem: Row {
                     spacing: 4
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.title
+                        text: heading.modelData.title
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
-                        color: modelData.svip ? "#C2410C" : "#4338CA"
+                        color: heading.modelData.svip ? "#C2410C" : "#4338CA"
                     }
                     Rectangle {
-                        visible: modelData.svip
+                        visible: heading.modelData.svip
                         anchors.verticalCenter: parent.verticalCenter
                         width: badge.implicitWidth + 8
                         height: 16
