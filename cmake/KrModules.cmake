@@ -198,13 +198,17 @@ function(kr_finish_qml_module)
   set_property(GLOBAL APPEND PROPERTY KR_APP_MODULES kestrel_qml)
 endfunction()
 
-# kr_test(name [DEPS targets...] [QT] [RESOURCE_LOCK name]) - a GoogleTest
-# executable from the sources of the current folder, registered with ctest.
-# Tests that start the engine on the connect flow's fixed local ports
+# kr_test(name [DEPS targets...] [WEB_ENGINE] [RESOURCE_LOCK name]) - a
+# GoogleTest executable from the sources of the current folder, registered with
+# ctest. Tests that start the engine on the connect flow's fixed local ports
 # (12334, 13435, 17650, 16450, 16756) take RESOURCE_LOCK engine_fixed_ports,
 # so no two of them run at once.
+# WEB_ENGINE: the test opens a web view. Under AddressSanitizer the web
+# engine's own code frees an object with a sized delete of another size
+# (inside libQt6WebEngineCore, not ours), so that one check is off for such
+# tests; every other option the run sets is kept.
 function(kr_test name)
-  cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(T "WEB_ENGINE" "TIMEOUT;RESOURCE_LOCK" "DEPS;ENV" ${ARGN})
   kr_module_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
@@ -217,6 +221,10 @@ function(kr_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
   if(T_RESOURCE_LOCK)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
+  if(T_WEB_ENGINE)
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
   endif()
 endfunction()
 

@@ -14,6 +14,7 @@
 #include "proxy_core/features/profile/notifier/active_profile.h"
 #include "support/log_capture.h"
 #include "support/message_capture.h"
+#include "support/parked_calls.h"
 
 using boot_testing::BootHarness;
 using testing_support::processUntil;
@@ -63,6 +64,25 @@ class SecondMigrationFails final : public proxy_core::SharedPreferences {
  private:
   std::shared_ptr<SharedPreferences> inner_;
   mutable int versionReads_ = 0;
+};
+
+// A keyring that is there but answers no read until the test lets it go (a
+// wedged or locked Secret Service).
+class SilentCredentials final : public proxy_core::CredentialStore {
+ public:
+  bool available() const override { return true; }
+  rt::Task<std::optional<QString>> read(QString) override {
+    co_await parked.park();
+    co_return QStringLiteral("late-token");
+  }
+  rt::Task<bool> write(QString, QString) override {
+    ++writes;
+    co_return true;
+  }
+  rt::Task<bool> remove(QString) override { co_return true; }
+
+  testing_support::ParkedCalls parked;
+  int writes = 0;
 };
 
 class AppStartUp : public ::testing::Test {
@@ -309,4 +329,49 @@ TEST_F(AppStartUp, TerminatingSignalsQuitTheWayTheTrayMenuDoes) {
     testing_support::drainEvents();
     EXPECT_FALSE(h.exitStatus.has_value());
   }
+}
+
+TEST_F(AppStartUp, AKeyringThatNeverAnswersCountsAsUnavailable) {
+  const struct {
+    const char* name;
+    std::map<QString, QVariant> more;
+    QString token;  // the token this run goes on with
+  } cases[] = {
+      {"the token only in the keyring: signed out with the notice", {}, ""},
+      // Kept in memory for this run, as without a keyring; the plain copy goes.
+      {"an older version's plain copy", {{"auth_token", QString("plain-token")}}, "plain-token"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::sign_in_notice::resetForTesting();
+    testing_support::LogCapture logs;
+    auto keyring = std::make_shared<SilentCredentials>();
+    std::map<QString, QVariant> values{
+        {"onboarding_completed", true}, {"auth_logged_in", true}, {"auth_user", QString("{}")}};
+    values.insert(c.more.begin(), c.more.end());
+    auto store = proxy_core::SharedPreferences::inMemory(values);
+    BootHarness h;
+    h.extra.push_back(proxy_core::sharedPreferencesProvider.overrideWithValue(store));
+    h.extra.push_back(proxy_core::credentialStoreProvider.overrideWithValue(keyring));
+    h.start(true);
+    ASSERT_TRUE(processUntil([&] { return keyring->parked.size() == 1; }));
+    h.clock.advance(app::AuthTokenStore::kReadLimit - rt::Millis(1));
+    testing_support::drainEvents();
+    EXPECT_EQ(h.main->stage(), app::AppMain::Stage::starting);
+    h.clock.advance(rt::Millis(1));
+    h.settle();
+    ASSERT_EQ(h.main->stage(), app::AppMain::Stage::running);
+    EXPECT_TRUE(logs.contains("the credential store gave no answer within 5000ms: taken as unavailable"));
+    EXPECT_EQ(h.dio.authToken().current(), c.token);
+    EXPECT_EQ(store->getBool("auth_logged_in"), !c.token.isEmpty());
+    EXPECT_EQ(app::sign_in_notice::pending(),
+              c.token.isEmpty() ? std::optional(QString::fromUtf8(app::sign_in_notice::kLost)) : std::nullopt);
+    EXPECT_FALSE(store->containsKey("auth_token"));
+    EXPECT_EQ(keyring->writes, 0) << "no write to a keyring that did not answer";
+
+    keyring->parked.releaseAll();
+    testing_support::drainEvents();
+    EXPECT_EQ(h.dio.authToken().current(), c.token) << "a late answer is dropped";
+  }
+  app::sign_in_notice::resetForTesting();
 }

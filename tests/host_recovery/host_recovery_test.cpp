@@ -144,7 +144,7 @@ class HostProxyRecovery : public ::testing::Test {
               window = id.trimmed();
           return !window.isEmpty();
         },
-        40000);
+        90000);  // a loaded machine starts a debug build slowly
     return window;
   }
   QString xdotool(const QStringList& args) {

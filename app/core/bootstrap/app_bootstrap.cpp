@@ -63,7 +63,11 @@ rt::Task<void> setUpNetwork(rt::ProviderContainer* c, DioClient* dio, DeviceInfo
   const QString secret = rt::Settings::instance().text(QStringLiteral("api_secret"));
   const QString channel = adChannel().value_or(QString::fromLatin1(NativeBridge::kDefaultChannel));
   dio->setup(CryptoUtil(secret, secret), AppBootstrap::publicParams(info, *device, channel));
-  co_await dio->authToken().load();
+  auto loading = dio->authToken().load(c->clock());
+  if (!co_await loading)
+    proxy_core::Logger::bootstrap().warning(
+        QStringLiteral("the credential store gave no answer within %1ms: taken as unavailable")
+            .arg(AuthTokenStore::kReadLimit.count()));
   forgetSignInWithoutToken(*dio);
 }
 

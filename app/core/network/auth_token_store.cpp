@@ -4,6 +4,7 @@
 #include "app/core/network/unauthorized_hook.h"
 #include "proxy_core/core/preferences/shared_preferences.h"
 #include "proxy_core/core/secure_storage/credential_store.h"
+#include "runtime/timeout.h"
 
 namespace app {
 
@@ -13,20 +14,31 @@ const QString kTokenKey = QString::fromLatin1(AuthTokenStore::kKey);
 
 bool AuthTokenStore::storeAvailable() const { return store_ && store_->available(); }
 
-rt::Task<void> AuthTokenStore::load() {
+rt::Task<bool> AuthTokenStore::load(rt::Clock& clock) {
+  bool answered = true;
   if (storeAvailable()) {
-    auto stored = co_await store_->read(kTokenKey);
-    if (stored && !stored->isEmpty()) token_ = *stored;
+    auto reading = rt::withTimeout(store_->read(kTokenKey), kReadLimit, clock);
+    try {
+      auto stored = co_await reading;
+      if (stored && !stored->isEmpty()) token_ = *stored;
+    } catch (const rt::TimeoutError&) {
+      answered = false;
+    }
   }
-  if (!prefs_) co_return;
+  const bool reachable = answered && storeAvailable();
+  if (!prefs_) co_return answered;
   auto legacy = prefs_->getString(kTokenKey);
-  if (!legacy) co_return;
+  if (!legacy) co_return answered;
   bool moved = true;
   if (token_.isEmpty() && !legacy->isEmpty()) {
     token_ = *legacy;
-    if (storeAvailable()) moved = co_await store_->write(kTokenKey, token_);
+    if (reachable) {
+      auto writing = store_->write(kTokenKey, token_);
+      moved = co_await writing;
+    }
   }
   if (moved) prefs_->remove(kTokenKey);
+  co_return answered;
 }
 
 rt::Task<bool> AuthTokenStore::save(QString token) {
