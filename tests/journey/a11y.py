@@ -15,7 +15,8 @@ MAX_NODES = 4000
 CALL_TIMEOUT_MS = 3000
 WALK_SECONDS = 8
 _CHOSEN = {"checked": Atspi.StateType.CHECKED, "selected": Atspi.StateType.SELECTED,
-           "pressed": Atspi.StateType.PRESSED}
+           "pressed": Atspi.StateType.PRESSED, "focused": Atspi.StateType.FOCUSED}
+TEXT_ROLES = ("text", "entry", "paragraph", "password text")
 
 
 @dataclass
@@ -28,6 +29,7 @@ class Node:
     width: int
     height: int
     states: frozenset = frozenset()
+    text: str = ""  # what a text field holds
 
     @property
     def chosen(self):
@@ -40,6 +42,14 @@ class Node:
 
     def __str__(self):
         return f"{self.role} {self.name!r} at {self.x},{self.y} {self.width}x{self.height}"
+
+
+def _text_of(node):
+    try:
+        text = node.get_text_iface()
+        return text.get_text(0, text.get_character_count()) if text else ""
+    except (gi.repository.GLib.Error, AttributeError):
+        return ""
 
 
 class Screen:
@@ -84,7 +94,7 @@ class Screen:
                     if box.width > 0 and box.height > 0:
                         picked = frozenset(name for name, state in _CHOSEN.items() if states.contains(state))
                         out.append(Node(node.get_name() or "", role, node.get_description() or "", box.x, box.y,
-                                        box.width, box.height, picked))
+                                        box.width, box.height, picked, _text_of(node) if role in TEXT_ROLES else ""))
                 count = node.get_child_count()
                 stack.extend(node.get_child_at_index(i) for i in reversed(range(count)))
             except (gi.repository.GLib.Error, AttributeError):

@@ -17,6 +17,7 @@ from stand import DESKTOP_BEFORE, PAGE_TEXT
 MIXED_PORT = 12334
 BUTTONS = ("push button", "toggle button", "check box", "radio button", "list item", "page tab", "menu item")
 TAB_NAMES = ("主页", "套餐", "我的")
+MODES = ("极速模式", "安全模式")
 CLOCK = re.compile(r"\b(\d\d):(\d\d):(\d\d)\b")
 
 
@@ -147,10 +148,42 @@ class Context:
                 node = found[0]
         raise Failed(f"{describe(query)} stays outside the window")
 
+    def type_into(self, query, text, what):
+        """Types into a field once it has the keyboard focus; a loaded machine may take a while to hand it over."""
+        for _ in range(3):
+            field = self.see(what=what, **query)
+            self.desktop.activate(self.window)
+            self.click(field)
+            try:
+                self.desktop.wait_for(lambda: any("focused" in n.states for n in self.screen.find(**query)), 5, "")
+            except TimeoutError:
+                continue
+            self.desktop.type_text(text)
+            try:
+                self.desktop.wait_for(lambda: any(text in n.text for n in self.screen.find(**query)), 5, "")
+                return
+            except TimeoutError:
+                self.desktop.key("ctrl+a")
+                self.desktop.key("BackSpace")
+        raise Failed(f"{what} did not take the typed text")
+
     def click(self, node):
         x, y = node.centre
         self.desktop.click(x, y)
         time.sleep(0.4)
+
+    def expect_chosen(self, names, want, what):
+        """Of the items named in `names`, `want` alone says to assistive technology that it is chosen."""
+        deadline = time.time() + 5
+        while True:
+            nodes = [n for n in self.screen.find(role=BUTTONS) if n.name in names]
+            chosen = sorted({n.name for n in nodes if n.chosen})
+            if chosen == [want]:
+                return
+            if time.time() > deadline:
+                seen = sorted({n.name for n in nodes})
+                raise Failed(f"{what}: assistive technology hears {chosen or 'none'} chosen of {seen}, not {want!r}")
+            time.sleep(0.3)
 
     def gone(self, timeout=20, what=None, **query):
         deadline = time.time() + timeout
@@ -219,6 +252,7 @@ def onboarding(c):
 
 def guest_login(c):
     c.see(name="游客体验", role=BUTTONS, what="the log-in page's 游客体验")
+    c.expect_chosen(("手机号", "邮箱"), "手机号", "the account kind tabs")
     c.press(name="游客体验")
 
 
@@ -227,6 +261,10 @@ def home(c):
     closed = c.dismiss_dialogs(seconds=4)
     card = c.see(contains="当前节点", what="the current-node card")
     c.region = card.name.replace("当前节点", "").strip()
+    c.expect_chosen(TAB_NAMES, "主页", "the tab bar")
+    modes = [n for n in c.screen.find(role=BUTTONS) if n.name in MODES]
+    if sum(n.chosen for n in modes) != 1:
+        raise Failed(f"the connection modes tell assistive technology {[(n.name, n.chosen) for n in modes]}")
     return f"region {c.region!r}" + (f"; closed {len(closed)} dialog(s)" if closed else "")
 
 
@@ -281,6 +319,9 @@ PREFERRED_REGIONS = ("日本", "香港")
 
 def pick_region(c):
     c.see(name="自动匹配最优线路", what="the node page's list", timeout=20)
+    chosen = [n.name for n in c.screen.find(role=BUTTONS) if n.chosen]
+    if len(chosen) != 1 or not chosen[0].startswith(c.region):
+        raise Failed(f"the node page tells assistive technology {chosen} is chosen; the card names {c.region!r}")
     for region in PREFERRED_REGIONS:
         if c.region and c.region.startswith(region):
             continue
@@ -305,6 +346,7 @@ def connected_to_it(c):
 
 def plans_tab(c):
     c.press(name="套餐", role=("page tab",) + BUTTONS)
+    c.expect_chosen(TAB_NAMES, "套餐", "the tab bar")
     pay = c.see(name="立即支付", role=BUTTONS, timeout=30, what="立即支付")
     nodes = c.nodes()
     # The pay bar names the plan it would pay: the preselected one.
@@ -312,7 +354,9 @@ def plans_tab(c):
     if not in_bar:
         raise Failed("the pay bar names no preselected plan")
     marked = [n.name for n in nodes if n.chosen and n.name.startswith(in_bar[0].name)]
-    return f"preselected {in_bar[0].name!r}" + ("" if marked else "; its card does not say so to assistive technology")
+    if not marked:
+        raise Failed(f"the card of {in_bar[0].name!r} does not tell assistive technology it is chosen")
+    return f"preselected {in_bar[0].name!r}"
 
 
 def pay(c):
@@ -350,6 +394,7 @@ def back_from_payment(c):
 def profile_tab(c):
     c.dismiss_dialogs(seconds=1)
     c.press(name="我的", role=("page tab",) + BUTTONS)
+    c.expect_chosen(TAB_NAMES, "我的", "the tab bar")
     want = "VIP" if c.paid else "免费"
     node = c.see(contains=want, timeout=30, what=f"the membership ({want})")
     return node.name
@@ -379,14 +424,18 @@ def notifications(c):
         c.press(contains="消息通知")
         c.see(name="消息通知", what="the notifications page")
     c.see(contains="青隼加速器 1.0", timeout=20, what="the official bulletins")
+    c.expect_chosen(NOTICE_TABS, "官方公告", "the notification tabs")
     c.snap("official bulletins")
     c.press(name="我的消息", role=("page tab",) + BUTTONS)
+    c.expect_chosen(NOTICE_TABS, "我的消息", "the notification tabs")
     c.see(matches=lambda n: n.name in ("暂无消息",) or n.role == "list item", timeout=20,
           what="the personal messages (or 暂无消息)")
     c.snap("my messages")
     back(c)
 
 
+NOTICE_TABS = ("官方公告", "我的消息")
+FEEDBACK_TYPES = ("连接问题", "充值问题", "其他问题")
 FEEDBACK_TEXT = "journey: the app stays connected after waking from sleep"
 
 
@@ -394,11 +443,10 @@ def feedback(c):
     open_from_profile(c, "反馈建议", "反馈建议")
     before = len(c.stand.hook("feedback") or [])
     c.press(name="连接问题")
-    field = c.see(role=("text", "paragraph", "entry"), what="the description field")
-    c.click(field)
-    c.desktop.type_text(FEEDBACK_TEXT)
+    c.expect_chosen(FEEDBACK_TYPES, "连接问题", "the feedback types")
+    c.type_into(dict(role=("text", "paragraph", "entry")), FEEDBACK_TEXT, "the description field")
     c.press(name="添加截图")
-    picture = sorted(c.out.glob("*-home.png"))[0]
+    picture = sorted(c.out.glob("*home*.png"))[0]
     label = c.see(name="File name:", role=("label",), timeout=15, what="the picture chooser")
     time.sleep(0.5)
     boxes = [n for n in c.screen.find(role=("text", "combo box", "entry"))

@@ -160,9 +160,9 @@ TEST_F(ProfileScreenTest, CheckinButtonGoesToDoneAndSaysSo) {
   logInAsGuest();
   showProfile();
   auto* vm = object<app::ProfileHeaderViewModel>();
-  ASSERT_TRUE(waitUntil([&] { return vm->checkinState() == QStringLiteral("todo"); }));
+  ASSERT_TRUE(waitUntil([&] { return vm->checkinState() == app::ProfileHeaderViewModel::Todo; }));
   click(item("checkinButton"));
-  ASSERT_TRUE(waitUntil([&] { return vm->checkinState() == QStringLiteral("done"); }));
+  ASSERT_TRUE(waitUntil([&] { return vm->checkinState() == app::ProfileHeaderViewModel::Done; }));
   ASSERT_TRUE(waitUntil([&] { return snackBar() == QStringLiteral("签到成功！"); }));
   EXPECT_EQ(scope().snackBars().color(), QColor(0x16, 0xA3, 0x4A));
   EXPECT_TRUE(scope().snackBars().check());
@@ -179,13 +179,13 @@ TEST_F(ProfileScreenTest, FailedCheckinSaysSoWithoutTheServersText) {
   logInAsGuest();
   showProfile();
   auto* vm = object<app::ProfileHeaderViewModel>();
-  ASSERT_TRUE(waitUntil([&] { return vm->checkinState() == QStringLiteral("todo"); }));
+  ASSERT_TRUE(waitUntil([&] { return vm->checkinState() == app::ProfileHeaderViewModel::Todo; }));
   StandInSession::force(QStringLiteral("/api/checkin_bonus"), 40010, QStringLiteral("今日已签到，明天再来吧"));
   click(item("checkinButton"));
   ASSERT_TRUE(waitUntil([&] { return snackBar() == QStringLiteral("签到失败"); }));
   EXPECT_EQ(scope().snackBars().color(), QColor(0xDC, 0x26, 0x26));
   EXPECT_FALSE(scope().snackBars().check());
-  EXPECT_EQ(vm->checkinState(), QStringLiteral("todo"));
+  EXPECT_EQ(vm->checkinState(), app::ProfileHeaderViewModel::Todo);
 }
 
 TEST_F(ProfileScreenTest, RefreshButtonIgnoresTapsWhileItRefreshes) {

@@ -66,23 +66,6 @@ TEST(UpdateDialogRequestTest, ForcedUpdateCannotBeDismissed) {
   EXPECT_EQ(optional.properties.value("changelog").toString(), QStringLiteral("修复问题"));
 }
 
-TEST(SafeServerUrlTest, HttpsOrLoopbackHttpOnly) {
-  struct Case {
-    const char* url;
-    bool safe;
-  } cases[] = {{"https://dl.example.com/app.dmg", true},
-               {"http://127.0.0.1:8080/pages/download", true},
-               {"http://localhost/x", true},
-               {"http://[::1]/x", true},
-               {"http://example.com/app.dmg", false},
-               {"file:///etc/passwd", false},
-               {"javascript:alert(1)", false},
-               {"ftp://example.com/a", false},
-               {"https://", false},
-               {"", false}};
-  for (const auto& c : cases) EXPECT_EQ(app::isSafeServerUrl(QUrl(c.url, QUrl::StrictMode)), c.safe) << c.url;
-}
-
 TEST_F(UpdateDialogOpen, BrowserFirst) {
   launcher->external = true;
   open("https://example.com/d");

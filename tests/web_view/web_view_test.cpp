@@ -8,25 +8,40 @@
 
 namespace {
 
+// The one gate every opened address passes (web page, browser, update
+// download): as text, and as the URL a caller parsed and then opens.
 TEST(WebAddress, OnlyHttpsOrLoopbackHttpOpens) {
   const std::pair<const char*, bool> cases[] = {
       {"https://example.com/invite?code=1", true},
       {"HTTPS://Example.com", true},
+      {"https://dl.example.com/app.dmg", true},
       {"http://127.0.0.1:8080/agreement", true},
+      {"http://127.0.0.2/", true},
       {"http://localhost/a", true},
+      {"http://LocalHost:9000/a", true},
       {"http://[::1]:9000/", true},
+      {"  https://example.com/a  ", true},
       {"http://example.com", false},
       {"http://192.168.1.1/", false},
+      {"http://localhost.example.com/", false},
+      {"http://127.0.0.1.example.com/", false},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"data:text/html,<b>x</b>", false},
       {"ftp://example.com/f", false},
       {"", false},
       {"example.com", false},
+      {"//example.com/a", false},
       {"/relative/path", false},
       {"https://", false},
   };
-  for (const auto& [address, allowed] : cases) EXPECT_EQ(app::isAllowedWebAddress(address), allowed) << address;
+  for (const auto& [address, allowed] : cases) {
+    EXPECT_EQ(app::isAllowedWebAddress(QString::fromUtf8(address)), allowed) << address;
+    const QUrl parsed(QString::fromUtf8(address).trimmed(), QUrl::StrictMode);
+    EXPECT_EQ(app::isAllowedWebAddress(parsed), allowed) << "parsed: " << address;
+  }
+  // The parsed form opens exactly what it was given: blanks around it do not parse.
+  EXPECT_FALSE(app::isAllowedWebAddress(QUrl(QStringLiteral(" https://example.com/"), QUrl::StrictMode)));
 }
 
 TEST(WebViewViewModel, SpinsUntilTheFirstPageFinished) {

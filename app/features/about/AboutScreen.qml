@@ -39,7 +39,7 @@ Rectangle {
         selectByMouse: true
         wrapMode: TextEdit.Wrap
         horizontalAlignment: TextEdit.AlignHCenter
-        color: "#DC2626"
+        color: AppTheme.red600
         font.pixelSize: 15
         Accessible.role: Accessible.StaticText
         Accessible.name: text

@@ -43,7 +43,7 @@ Rectangle {
                 anchors.fill: parent
                 visible: icon.status !== Image.Ready
                 radius: 14
-                color: "#DBEAFE"
+                color: AppTheme.blue100
                 Grid {
                     anchors.centerIn: parent
                     columns: 3
@@ -73,7 +73,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             text: card.versionLine
             font.pixelSize: 14
-            color: "#64748B"
+            color: AppTheme.slate500
         }
         Label {
             Layout.fillWidth: true
@@ -82,7 +82,7 @@ Rectangle {
             wrapMode: Text.Wrap
             font.pixelSize: 14
             lineHeight: 1.35
-            color: "#475569"
+            color: AppTheme.slate600
         }
     }
 }

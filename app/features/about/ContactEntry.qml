@@ -21,7 +21,7 @@ RowLayout {
         implicitWidth: 36
         implicitHeight: 36
         radius: 10
-        color: "#EFF6FF"
+        color: AppTheme.blue50
         ContactSymbol {
             anchors.centerIn: parent
             name: entry.symbol
@@ -34,7 +34,7 @@ RowLayout {
             Layout.fillWidth: true
             text: entry.label
             font.pixelSize: 13
-            color: "#64748B"
+            color: AppTheme.slate500
             wrapMode: Text.Wrap
         }
         PlainLabel {
@@ -74,7 +74,7 @@ RowLayout {
         }
         background: Rectangle {
             radius: height / 2
-            color: copy.down ? "#BFDBFE" : "#EFF6FF"
+            color: copy.down ? AppTheme.blue200 : AppTheme.blue50
         }
     }
 }

@@ -30,7 +30,7 @@ DialogBase {
             wrapMode: TextEdit.Wrap
             horizontalAlignment: TextEdit.AlignHCenter
             font.pixelSize: 15
-            color: "#DC2626"
+            color: AppTheme.red600
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

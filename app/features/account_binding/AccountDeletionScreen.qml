@@ -40,7 +40,7 @@ Rectangle {
             component Paragraph: Text {
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
-                color: "#374151"
+                color: AppTheme.gray700
                 font.pixelSize: 15
                 lineHeight: 1.3
             }
@@ -52,7 +52,7 @@ Rectangle {
                 Layout.topMargin: 6
                 text: "账号注销申请方式"
                 font.weight: Font.Bold
-                color: "#111827"
+                color: AppTheme.gray900
             }
             Paragraph { text: "点击下方“申请注销账户”填写账户信息，提交申请。" }
             Paragraph { text: "我们会在您提交后实时进行风控判定、审核、注销处理，如未注销成功或有其他疑问可通过“在线客服”进行反馈。" }
@@ -61,7 +61,7 @@ Rectangle {
                 Layout.topMargin: 6
                 Text {
                     text: "申请注销账户代表您已阅读并同意"
-                    color: "#6B7280"
+                    color: AppTheme.gray500
                     font.pixelSize: 14
                 }
                 AbstractButton {

@@ -68,7 +68,7 @@ Item {
                     spacing: 6
                     Text {
                         text: "绑定账号"
-                        color: "#111827"
+                        color: AppTheme.gray900
                         font.pixelSize: 22
                         font.weight: Font.Bold
                     }
@@ -76,7 +76,7 @@ Item {
                         objectName: "bindSubtitle"
                         Layout.fillWidth: true
                         text: vm.subtitle
-                        color: "#6B7280"
+                        color: AppTheme.gray500
                         font.pixelSize: 14
                         wrapMode: Text.Wrap
                     }
@@ -124,18 +124,18 @@ Item {
                     Layout.fillWidth: true
                     implicitHeight: info.implicitHeight + 24
                     radius: 10
-                    color: "#EFF6FF"
-                    border.color: "#BFDBFE"
+                    color: AppTheme.blue50
+                    border.color: AppTheme.blue200
                     RowLayout {
                         id: info
                         anchors.fill: parent
                         anchors.margins: 12
                         spacing: 8
-                        GlyphIcon { name: "info"; color: "#2563EB"; size: 20; Layout.alignment: Qt.AlignTop }
+                        GlyphIcon { name: "info"; color: AppTheme.blue600; size: 20; Layout.alignment: Qt.AlignTop }
                         Text {
                             Layout.fillWidth: true
                             text: "绑定后可使用该账号登录，提升账号安全性"
-                            color: "#1E40AF"
+                            color: AppTheme.blue800
                             font.pixelSize: 13
                             wrapMode: Text.Wrap
                         }

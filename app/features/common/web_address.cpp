@@ -6,7 +6,10 @@
 namespace app {
 
 bool isAllowedWebAddress(const QString& address) {
-  const QUrl url(address.trimmed(), QUrl::StrictMode);
+  return isAllowedWebAddress(QUrl(address.trimmed(), QUrl::StrictMode));
+}
+
+bool isAllowedWebAddress(const QUrl& url) {
   if (!url.isValid() || url.isRelative() || url.host().isEmpty()) return false;
   const QString scheme = url.scheme().toLower();
   if (scheme == QLatin1String("https")) return true;

@@ -46,7 +46,7 @@ Rectangle {
             width: parent.width - 48
             visible: vm.errorText.length > 0
             text: vm.errorText
-            color: "#DC2626"
+            color: AppTheme.red600
             font.pixelSize: 16
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

@@ -14,7 +14,7 @@ Rectangle {
     implicitHeight: 80
     radius: AppTheme.cardRadius
     color: AppTheme.surface
-    border.color: "#BFDBFE"
+    border.color: AppTheme.blue200
     border.width: 1.5
 
     RowLayout {
@@ -26,7 +26,7 @@ Rectangle {
             implicitWidth: 44
             implicitHeight: 44
             radius: 12
-            color: "#DBEAFE"
+            color: AppTheme.blue100
             DevicePlatformIcon {
                 anchors.centerIn: parent
                 platform: card.platform
@@ -48,20 +48,20 @@ Rectangle {
                 objectName: "currentDeviceLastSeen"
                 text: card.lastSeen
                 font.pixelSize: 13
-                color: "#64748B"
+                color: AppTheme.slate500
             }
         }
         Rectangle {
             implicitWidth: badge.implicitWidth + 16
             implicitHeight: badge.implicitHeight + 8
             radius: height / 2
-            color: "#DCFCE7"
+            color: AppTheme.green100
             Label {
                 id: badge
                 anchors.centerIn: parent
                 text: "当前设备"
                 font.pixelSize: 12
-                color: "#15803D"
+                color: AppTheme.green700
             }
         }
     }

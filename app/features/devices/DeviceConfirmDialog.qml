@@ -24,7 +24,7 @@ DialogBase {
             Layout.fillWidth: true
             text: dialog.message
             font.pixelSize: 15
-            color: "#475569"
+            color: AppTheme.slate600
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }
@@ -57,7 +57,7 @@ DialogBase {
                 }
                 background: Rectangle {
                     radius: AppTheme.buttonRadius
-                    color: confirm.down ? "#B91C1C" : "#DC2626"
+                    color: confirm.down ? AppTheme.red700 : AppTheme.red600
                 }
             }
         }

@@ -24,11 +24,11 @@ Rectangle {
             implicitWidth: 44
             implicitHeight: 44
             radius: 12
-            color: "#F1F5F9"
+            color: AppTheme.slate100
             DevicePlatformIcon {
                 anchors.centerIn: parent
                 platform: row.platform
-                color: "#475569"
+                color: AppTheme.slate600
             }
         }
         ColumnLayout {
@@ -48,7 +48,7 @@ Rectangle {
                 text: row.lastSeen
                 elide: Text.ElideRight
                 font.pixelSize: 13
-                color: "#64748B"
+                color: AppTheme.slate500
             }
         }
         AbstractButton {
@@ -64,14 +64,14 @@ Rectangle {
                 id: label
                 text: remove.text
                 font.pixelSize: 13
-                color: "#DC2626"
+                color: AppTheme.red600
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
                 radius: 8
-                color: remove.down ? "#FEE2E2" : "transparent"
-                border.color: "#FCA5A5"
+                color: remove.down ? AppTheme.red100 : "transparent"
+                border.color: AppTheme.red300
             }
         }
     }

@@ -13,8 +13,8 @@ Rectangle {
     objectName: "deviceLimitCard"
     implicitHeight: column.implicitHeight + 32
     radius: AppTheme.cardRadius
-    color: "#EFF6FF"
-    border.color: "#BFDBFE"
+    color: AppTheme.blue50
+    border.color: AppTheme.blue200
 
     ColumnLayout {
         id: column
@@ -47,7 +47,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: !card.loading && card.errorText !== ""
             text: card.errorText
-            color: "#DC2626"
+            color: AppTheme.red600
             wrapMode: Text.Wrap
             font.pixelSize: 14
         }
@@ -56,7 +56,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: !card.loading && card.errorText === ""
             text: card.text
-            color: "#334155"
+            color: AppTheme.slate700
             wrapMode: Text.Wrap
             font.pixelSize: 14
             lineHeight: 1.3

@@ -52,7 +52,7 @@ Rectangle {
                 text: "当前设备"
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
-                color: "#475569"
+                color: AppTheme.slate600
             }
 
             Rectangle {
@@ -84,7 +84,7 @@ Rectangle {
                         objectName: "deviceListError"
                         Layout.fillWidth: true
                         text: vm.errorText
-                        color: "#DC2626"
+                        color: AppTheme.red600
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
                     }

@@ -21,6 +21,6 @@ AbstractButton {
     }
     background: Rectangle {
         radius: AppTheme.buttonRadius
-        color: button.down ? "#B91C1C" : "#DC2626"
+        color: button.down ? AppTheme.red700 : AppTheme.red600
     }
 }

@@ -18,7 +18,7 @@ ColumnLayout {
         text: "其他设备"
         font.pixelSize: 15
         font.weight: Font.DemiBold
-        color: "#475569"
+        color: AppTheme.slate600
     }
     Repeater {
         model: list.model

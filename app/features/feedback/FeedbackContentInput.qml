@@ -35,9 +35,9 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 6 * 20 + 24
             radius: 8
-            color: "#F9FAFB"
+            color: AppTheme.gray50
             border.width: 1
-            border.color: field.activeFocus ? AppTheme.primary : "#E5E7EB"
+            border.color: field.activeFocus ? AppTheme.primary : AppTheme.gray200
             ScrollView {
                 anchors.fill: parent
                 TextArea {
@@ -59,7 +59,7 @@ Rectangle {
                         text: "请详细描述您遇到的问题，以便我们更好地为您解决..."
                         wrapMode: Text.Wrap
                         font.pixelSize: 14
-                        color: "#9CA3AF"
+                        color: AppTheme.gray400
                     }
                     text: card.viewModel ? card.viewModel.content : ""
                     onTextChanged: if (card.viewModel && text !== card.viewModel.content) card.viewModel.setContent(text)
@@ -91,7 +91,7 @@ Rectangle {
                 onClicked: card.viewModel.addScreenshot()
                 background: Rectangle {
                     radius: 8
-                    color: add.enabled ? "#EFF6FF" : "#F3F4F6"
+                    color: add.enabled ? AppTheme.blue50 : AppTheme.gray100
                 }
                 contentItem: Item {
                     Row {
@@ -102,14 +102,14 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "image"
                             size: 18
-                            color: add.enabled ? AppTheme.primary : "#9CA3AF"
+                            color: add.enabled ? AppTheme.primary : AppTheme.gray400
                         }
                         PlainLabel {
                             objectName: "addScreenshotText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: add.text
                             font.pixelSize: 14
-                            color: add.enabled ? AppTheme.primary : "#9CA3AF"
+                            color: add.enabled ? AppTheme.primary : AppTheme.gray400
                         }
                     }
                 }
@@ -119,7 +119,7 @@ Rectangle {
                 objectName: "imageCounter"
                 text: card.viewModel ? card.viewModel.counterText : ""
                 font.pixelSize: 13
-                color: "#6B7280"
+                color: AppTheme.gray500
             }
         }
 

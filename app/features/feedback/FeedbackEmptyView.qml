@@ -15,14 +15,14 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         name: "error"
         size: 56
-        color: "#9CA3AF"
+        color: AppTheme.gray400
     }
     PlainLabel {
         id: label
         objectName: view.objectName + "Text"
         anchors.horizontalCenter: parent.horizontalCenter
         font.pixelSize: 15
-        color: "#6B7280"
+        color: AppTheme.gray500
     }
     Button {
         objectName: view.objectName + "Retry"

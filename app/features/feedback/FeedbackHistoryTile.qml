@@ -53,7 +53,7 @@ Rectangle {
             Layout.fillWidth: true
             text: tile.content
             font.pixelSize: 14
-            color: "#374151"
+            color: AppTheme.gray700
             wrapMode: Text.Wrap
         }
         FeedbackImageGrid {
@@ -69,7 +69,7 @@ Rectangle {
             visible: tile.showReply && tile.reply.length > 0
             implicitHeight: replyText.implicitHeight + 20
             radius: 8
-            color: "#F3F4F6"
+            color: AppTheme.gray100
             PlainLabel {
                 id: replyText
                 x: 10
@@ -77,7 +77,7 @@ Rectangle {
                 width: parent.width - 20
                 text: tile.reply
                 font.pixelSize: 13
-                color: "#374151"
+                color: AppTheme.gray700
                 wrapMode: Text.Wrap
             }
         }
@@ -85,7 +85,7 @@ Rectangle {
             objectName: "tileTime"
             text: tile.createdAt
             font.pixelSize: 12
-            color: "#9CA3AF"
+            color: AppTheme.gray400
         }
     }
 }

@@ -1,11 +1,12 @@
 import QtQuick
+import Kestrel
 
 // The small line icons of the feedback and notification pages, on a
 // 24-unit grid in one colour; an unknown name draws nothing.
 Canvas {
     id: icon
     property string name
-    property color color: "#1F2937"
+    property color color: AppTheme.gray800
     property real size: 24
 
     implicitWidth: size

@@ -4,7 +4,7 @@ import Kestrel
 // The processing status of a feedback entry as a small rounded chip.
 Rectangle {
     property alias text: label.text
-    property color textColor: "#6B7280"
+    property color textColor: AppTheme.gray500
     implicitWidth: label.implicitWidth + 16
     implicitHeight: label.implicitHeight + 6
     radius: height / 2

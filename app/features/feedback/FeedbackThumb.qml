@@ -16,7 +16,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: "#E5E7EB"
+        color: AppTheme.gray200
     }
     Image {
         anchors.fill: parent
@@ -33,7 +33,7 @@ Item {
         anchors.fill: parent
         radius: 8
         visible: thumb.busy
-        color: "#80000000"
+        color: AppTheme.black50
         BusyIndicator {
             objectName: "thumbSpinner"
             anchors.centerIn: parent
@@ -54,7 +54,7 @@ Item {
         onClicked: thumb.remove()
         background: Rectangle {
             radius: 10
-            color: "#B3000000"
+            color: AppTheme.black70
         }
         contentItem: Item {
             FeedbackIcon {

@@ -46,12 +46,14 @@ Rectangle {
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData
                     Accessible.checked: active
+                    // The button's own state is what reaches the accessibility bus.
+                    checked: active
                     onClicked: card.picked(index)
                     background: Rectangle {
                         radius: 10
-                        color: tile.active ? "#EFF6FF" : AppTheme.surface
+                        color: tile.active ? AppTheme.blue50 : AppTheme.surface
                         border.width: tile.active ? 2 : 1
-                        border.color: tile.active ? AppTheme.primary : "#D1D5DB"
+                        border.color: tile.active ? AppTheme.primary : AppTheme.gray300
                     }
                     contentItem: Column {
                         spacing: 6
@@ -59,14 +61,14 @@ Rectangle {
                         FeedbackIcon {
                             anchors.horizontalCenter: parent.horizontalCenter
                             name: card.icons[tile.index] || ""
-                            color: tile.active ? AppTheme.primary : "#6B7280"
+                            color: tile.active ? AppTheme.primary : AppTheme.gray500
                         }
                         PlainLabel {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tile.modelData
                             font.pixelSize: 13
                             font.weight: tile.active ? Font.Bold : Font.Normal
-                            color: tile.active ? AppTheme.primary : "#6B7280"
+                            color: tile.active ? AppTheme.primary : AppTheme.gray500
                         }
                     }
                 }

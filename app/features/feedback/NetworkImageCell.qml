@@ -19,7 +19,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: "#F3F4F6"
+        color: AppTheme.gray100
     }
     contentItem: Item {
         Image {
@@ -47,7 +47,7 @@ AbstractButton {
             anchors.centerIn: parent
             visible: net.failed || picture.status === Image.Error
             name: "broken_image"
-            color: "#9CA3AF"
+            color: AppTheme.gray400
         }
     }
 }

@@ -51,7 +51,7 @@ Rectangle {
             selectByMouse: true
             wrapMode: TextEdit.Wrap
             horizontalAlignment: TextEdit.AlignHCenter
-            color: "#DC2626"
+            color: AppTheme.red600
             font.pixelSize: 16
         }
     }

@@ -4,11 +4,7 @@
 
 namespace app {
 
-namespace {
-
-std::string jsonText(const QString& text) { return nlohmann::json(text.toStdString()).dump(); }
-
-}  // namespace
+QString scriptText(const QString& text) { return QString::fromStdString(nlohmann::json(text.toStdString()).dump()); }
 
 QString InviteInfo::toJson() const {
   nlohmann::ordered_json object = {
@@ -29,7 +25,7 @@ QString webOriginText(const QUrl& url) {
 }
 
 QString inviteInfoScript(const InviteInfo& info, const QUrl& origin) {
-  return QStringLiteral("if (window.location.origin === ") + QString::fromStdString(jsonText(webOriginText(origin))) +
+  return QStringLiteral("if (window.location.origin === ") + scriptText(webOriginText(origin)) +
          QStringLiteral(" && typeof window.loadInviteInfo === \"function\") { window.loadInviteInfo(") + info.toJson() +
          QStringLiteral("); }");
 }

@@ -24,6 +24,9 @@ struct InviteInfo {
 // log it.
 QString inviteInfoScript(const InviteInfo& info, const QUrl& origin);
 
+// A text as a script's string literal, quoted and escaped.
+QString scriptText(const QString& text);
+
 // The origin of an address as a page's location.origin reads it.
 QString webOriginText(const QUrl& url);
 

@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <nlohmann/json.hpp>
 
 #include "app/core/device/ad_channel.h"
 #include "app/core/device/device_info.h"
@@ -22,8 +21,6 @@ namespace app {
 namespace {
 
 const QString kDefaultBridgeName = QStringLiteral("QingsunBridge");
-
-QString jsText(const QString& text) { return QString::fromStdString(nlohmann::json(text.toStdString()).dump()); }
 
 }  // namespace
 
@@ -88,7 +85,7 @@ QString InviteViewModel::shimSource() const {
   });
   Object.defineProperty(window, name, { value: bridge, writable: false, configurable: false });
 })();)JS")
-      .arg(jsText(bridgeName_), jsText(webOriginText(*inviteUrl_)));
+      .arg(scriptText(bridgeName_), scriptText(webOriginText(*inviteUrl_)));
 }
 
 bool InviteViewModel::onInviteOrigin() const { return inviteUrl_ && isSameWebOrigin(currentUrl_, *inviteUrl_); }

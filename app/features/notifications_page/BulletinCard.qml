@@ -60,14 +60,14 @@ ItemDelegate {
                 visible: card.date !== ""
                 name: "clock"
                 size: 14
-                color: "#9CA3AF"
+                color: AppTheme.gray400
             }
             PlainLabel {
                 objectName: "bulletinDate"
                 visible: card.date !== ""
                 text: card.date
                 font.pixelSize: 12
-                color: "#9CA3AF"
+                color: AppTheme.gray400
             }
         }
         PlainLabel {
@@ -85,7 +85,7 @@ ItemDelegate {
             Layout.fillWidth: true
             text: card.content
             font.pixelSize: 14
-            color: "#4B5563"
+            color: AppTheme.gray600
             wrapMode: Text.Wrap
         }
     }

@@ -8,18 +8,18 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         name: "bell_off"
         size: 56
-        color: "#9CA3AF"
+        color: AppTheme.gray400
     }
     PlainLabel {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "暂无通知消息"
         font.pixelSize: 16
-        color: "#4B5563"
+        color: AppTheme.gray600
     }
     PlainLabel {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "有新的通知时，会在这里显示"
         font.pixelSize: 13
-        color: "#9CA3AF"
+        color: AppTheme.gray400
     }
 }

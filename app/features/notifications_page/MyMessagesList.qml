@@ -32,7 +32,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "加载失败，请稍后重试"
             font.pixelSize: 15
-            color: "#4B5563"
+            color: AppTheme.gray600
         }
     }
 
@@ -45,13 +45,13 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             name: "error"
             size: 48
-            color: "#9CA3AF"
+            color: AppTheme.gray400
         }
         PlainLabel {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "暂无消息"
             font.pixelSize: 15
-            color: "#4B5563"
+            color: AppTheme.gray600
         }
     }
 

@@ -29,6 +29,7 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData
                 Accessible.selected: active
+                checked: active
                 onClicked: tabs.picked(index)
                 contentItem: PlainLabel {
                     text: tab.modelData
@@ -36,7 +37,7 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 15
                     font.weight: tab.active ? Font.DemiBold : Font.Normal
-                    color: tab.active ? AppTheme.primary : "#6B7280"
+                    color: tab.active ? AppTheme.primary : AppTheme.gray500
                 }
                 background: Item {
                     Rectangle {
@@ -56,7 +57,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 1
-        color: "#E5E7EB"
+        color: AppTheme.gray200
         z: -1
     }
 }

@@ -18,7 +18,7 @@ ColumnLayout {
         implicitWidth: 96
         implicitHeight: 96
         radius: 48
-        color: "#F1F5F9"
+        color: AppTheme.slate100
         Canvas {
             // a receipt with a torn lower edge and three lines
             anchors.centerIn: parent
@@ -29,7 +29,7 @@ ColumnLayout {
                 const ctx = getContext("2d")
                 ctx.reset()
                 ctx.scale(width / 24, height / 24)
-                ctx.strokeStyle = "#94A3B8"
+                ctx.strokeStyle = AppTheme.slate400
                 ctx.lineWidth = 1.6
                 ctx.lineJoin = "round"
                 ctx.lineCap = "round"
@@ -56,7 +56,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: "购买会员后，订单记录会显示在这里"
         font.pixelSize: 14
-        color: "#64748B"
+        color: AppTheme.slate500
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
     }

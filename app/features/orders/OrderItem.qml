@@ -51,7 +51,7 @@ Rectangle {
                     objectName: "orderTime"
                     text: card.timeText
                     font.pixelSize: 13
-                    color: "#64748B"
+                    color: AppTheme.slate500
                 }
             }
             Rectangle {
@@ -75,7 +75,7 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
-            color: "#E2E8F0"
+            color: AppTheme.slate200
         }
 
         RowLayout {
@@ -83,7 +83,7 @@ Rectangle {
             Label {
                 text: "订单金额"
                 font.pixelSize: 14
-                color: "#64748B"
+                color: AppTheme.slate500
             }
             Item { Layout.fillWidth: true }
             Label {
@@ -91,7 +91,7 @@ Rectangle {
                 text: card.amountText
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
-                color: "#DC2626"
+                color: AppTheme.red600
             }
         }
 
@@ -101,7 +101,7 @@ Rectangle {
             Label {
                 text: "订单号"
                 font.pixelSize: 14
-                color: "#64748B"
+                color: AppTheme.slate500
             }
             PlainLabel {
                 objectName: "orderId"
@@ -133,7 +133,7 @@ Rectangle {
                 }
                 background: Rectangle {
                     radius: height / 2
-                    color: copy.down ? "#BFDBFE" : "#EFF6FF"
+                    color: copy.down ? AppTheme.blue200 : AppTheme.blue50
                 }
             }
         }
@@ -144,7 +144,7 @@ Rectangle {
             Label {
                 text: "支付方式"
                 font.pixelSize: 14
-                color: "#64748B"
+                color: AppTheme.slate500
             }
             Item { Layout.fillWidth: true }
             PayMethodPicture {

@@ -77,7 +77,7 @@ Rectangle {
             objectName: "ordersError"
             Layout.fillWidth: true
             text: vm.errorText
-            color: "#DC2626"
+            color: AppTheme.red600
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

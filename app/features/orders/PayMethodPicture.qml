@@ -23,7 +23,7 @@ Item {
         anchors.fill: parent
         visible: image.status !== Image.Ready
         radius: width / 2
-        color: picture.alipay ? "#1677FF" : "#07C160"
+        color: picture.alipay ? AppTheme.alipayBlue : AppTheme.wechatGreen
         Label {
             anchors.centerIn: parent
             text: picture.alipay ? "支" : "微"

@@ -3,26 +3,27 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kestrel
 
-// The daily check-in at the card's top right, by `checkinState`: "loading",
-// "error", "todo" (the only one that reacts to a tap) or "done".
+// The daily check-in at the card's top right, by `checkinState`
+// (ProfileHeaderViewModel.Loading, .Error, .Todo (the only one that reacts
+// to a tap) or .Done).
 AbstractButton {
     id: button
-    property string checkinState: "loading"
+    property int checkinState: ProfileHeaderViewModel.Loading
     signal activated()
 
-    readonly property bool todo: checkinState === "todo"
+    readonly property bool todo: checkinState === ProfileHeaderViewModel.Todo
     implicitWidth: row.implicitWidth + 16
     implicitHeight: Math.max(40, row.implicitHeight + 12)
     hoverEnabled: todo
     Accessible.role: Accessible.Button
-    Accessible.name: checkinState === "todo" ? "每日签到，领取奖励"
-                   : checkinState === "done" ? "今日已签到"
-                   : checkinState === "error" ? "签到状态异常" : "加载中"
+    Accessible.name: checkinState === ProfileHeaderViewModel.Todo ? "每日签到，领取奖励"
+                   : checkinState === ProfileHeaderViewModel.Done ? "今日已签到"
+                   : checkinState === ProfileHeaderViewModel.Error ? "签到状态异常" : "加载中"
     onClicked: if (todo) activated()
 
     background: Rectangle {
         radius: 12
-        color: button.pressed && button.todo ? "#F3F4F6" : "white"
+        color: button.pressed && button.todo ? AppTheme.gray100 : "white"
         opacity: 0.95
     }
 
@@ -34,15 +35,15 @@ AbstractButton {
 
             BusyIndicator {
                 objectName: "checkinSpinner"
-                visible: button.checkinState === "loading"
+                visible: button.checkinState === ProfileHeaderViewModel.Loading
                 running: visible
                 Layout.preferredWidth: 18
                 Layout.preferredHeight: 18
             }
             ProfileIcon {
-                visible: button.checkinState !== "loading"
-                name: button.checkinState === "error" ? "error" : button.checkinState === "done" ? "check" : "calendar"
-                color: button.checkinState === "error" ? "#DC2626" : button.checkinState === "done" ? "#9CA3AF" : "#16A34A"
+                visible: button.checkinState !== ProfileHeaderViewModel.Loading
+                name: button.checkinState === ProfileHeaderViewModel.Error ? "error" : button.checkinState === ProfileHeaderViewModel.Done ? "check" : "calendar"
+                color: button.checkinState === ProfileHeaderViewModel.Error ? AppTheme.red600 : button.checkinState === ProfileHeaderViewModel.Done ? AppTheme.gray400 : AppTheme.green600
                 size: 20
             }
             Column {
@@ -51,26 +52,26 @@ AbstractButton {
                     text: "每日签到"
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
-                    color: "#111827"
+                    color: AppTheme.gray900
                 }
                 Label {
                     text: "领取奖励"
                     font.pixelSize: 11
-                    color: "#16A34A"
+                    color: AppTheme.green600
                 }
             }
             Label {
                 objectName: "checkinLabel"
                 visible: !button.todo
-                text: button.checkinState === "done" ? "今日已签到" : button.checkinState === "error" ? "异常" : "加载中"
+                text: button.checkinState === ProfileHeaderViewModel.Done ? "今日已签到" : button.checkinState === ProfileHeaderViewModel.Error ? "异常" : "加载中"
                 font.pixelSize: 13
-                color: button.checkinState === "error" ? "#DC2626" : button.checkinState === "done" ? "#6B7280" : "#374151"
+                color: button.checkinState === ProfileHeaderViewModel.Error ? AppTheme.red600 : button.checkinState === ProfileHeaderViewModel.Done ? AppTheme.gray500 : AppTheme.gray700
             }
             ProfileIcon {
                 visible: button.todo
                 name: "chevron"
                 size: 14
-                color: "#9CA3AF"
+                color: AppTheme.gray400
             }
         }
     }

@@ -18,7 +18,7 @@ ColumnLayout {
         Layout.fillWidth: true
         ProfileMenuRow {
             objectName: "menuInvite"; Layout.fillWidth: true
-            text: "邀请福利"; glyph: "gift"; iconColor: "#EC4899"; iconBackground: "#FCE7F3"
+            text: "邀请福利"; glyph: "gift"; iconColor: AppTheme.pink500; iconBackground: AppTheme.pink100
             onClicked: vm.openInvite()
         }
     }
@@ -26,7 +26,7 @@ ColumnLayout {
         Layout.fillWidth: true
         ProfileMenuRow {
             objectName: "menuOrders"; Layout.fillWidth: true
-            text: "我的订单"; glyph: "receipt"; iconColor: "#F59E0B"; iconBackground: "#FEF3C7"
+            text: "我的订单"; glyph: "receipt"; iconColor: AppTheme.amber500; iconBackground: AppTheme.amber100
             onClicked: vm.openOrders()
         }
     }
@@ -34,7 +34,7 @@ ColumnLayout {
         Layout.fillWidth: true
         ProfileMenuRow {
             objectName: "menuTutorial"; Layout.fillWidth: true
-            text: "使用教程"; glyph: "play"; iconColor: "#10B981"; iconBackground: "#D1FAE5"
+            text: "使用教程"; glyph: "play"; iconColor: AppTheme.emerald500; iconBackground: AppTheme.emerald100
             onClicked: vm.openTutorial()
         }
     }
@@ -49,7 +49,7 @@ ColumnLayout {
         }
         ProfileMenuRow {
             objectName: "menuDevices"; Layout.fillWidth: true
-            text: "设备管理"; glyph: "devices"; iconColor: "#8B5CF6"; iconBackground: "#EDE9FE"
+            text: "设备管理"; glyph: "devices"; iconColor: AppTheme.violet500; iconBackground: AppTheme.violet100
             onClicked: vm.openDevices()
         }
     }
@@ -59,22 +59,22 @@ ColumnLayout {
         title: "支持与帮助"
         ProfileMenuRow {
             objectName: "menuCustomerService"; Layout.fillWidth: true; lastInCard: false
-            text: "在线客服"; glyph: "headset"; iconColor: "#0EA5E9"; iconBackground: "#E0F2FE"
+            text: "在线客服"; glyph: "headset"; iconColor: AppTheme.sky500; iconBackground: AppTheme.sky100
             onClicked: vm.openCustomerService()
         }
         ProfileMenuRow {
             objectName: "menuFeedback"; Layout.fillWidth: true; lastInCard: false
-            text: "反馈建议"; glyph: "feedback"; iconColor: "#F97316"; iconBackground: "#FFEDD5"
+            text: "反馈建议"; glyph: "feedback"; iconColor: AppTheme.orange500; iconBackground: AppTheme.orange100
             onClicked: vm.openFeedback()
         }
         ProfileMenuRow {
             objectName: "menuUpdate"; Layout.fillWidth: true; lastInCard: false
-            text: "检测更新"; glyph: "update"; iconColor: "#14B8A6"; iconBackground: "#CCFBF1"
+            text: "检测更新"; glyph: "update"; iconColor: AppTheme.teal500; iconBackground: AppTheme.teal100
             onClicked: vm.checkForUpdate()
         }
         ProfileMenuRow {
             objectName: "menuAbout"; Layout.fillWidth: true
-            text: "关于我们"; glyph: "info"; iconColor: "#6366F1"; iconBackground: "#E0E7FF"
+            text: "关于我们"; glyph: "info"; iconColor: AppTheme.indigo500; iconBackground: AppTheme.indigo100
             onClicked: vm.openAbout()
         }
     }
@@ -83,12 +83,12 @@ ColumnLayout {
         Layout.fillWidth: true
         ProfileMenuRow {
             objectName: "menuLogout"; Layout.fillWidth: true; lastInCard: false
-            text: "退出登录"; glyph: "logout"; iconColor: "#EF4444"; iconBackground: "#FEE2E2"; showArrow: false
+            text: "退出登录"; glyph: "logout"; iconColor: AppTheme.red500; iconBackground: AppTheme.red100; showArrow: false
             onClicked: vm.logout()
         }
         ProfileMenuRow {
             objectName: "menuAccountDeletion"; Layout.fillWidth: true
-            text: "注销账户"; glyph: "delete"; iconColor: "#9CA3AF"; iconBackground: "#F3F4F6"; textColor: "#9CA3AF"
+            text: "注销账户"; glyph: "delete"; iconColor: AppTheme.gray400; iconBackground: AppTheme.gray100; textColor: AppTheme.gray400
             onClicked: vm.openAccountDeletion()
         }
     }

@@ -11,7 +11,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 28
     radius: 16
     color: "white"
-    border.color: "#DBEAFE"
+    border.color: AppTheme.blue100
     Accessible.role: Accessible.StaticText
     Accessible.name: "会员剩余时间 " + countdownText
 
@@ -29,21 +29,21 @@ Rectangle {
                 implicitWidth: freeBadge.implicitWidth + 14
                 implicitHeight: freeBadge.implicitHeight + 6
                 radius: height / 2
-                color: "#DBEAFE"
+                color: AppTheme.blue100
                 Label {
                     id: freeBadge
                     anchors.centerIn: parent
                     text: "免费会员"
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
-                    color: "#1D4ED8"
+                    color: AppTheme.blue700
                 }
             }
-            ProfileIcon { name: "timer"; size: 18; color: "#2563EB" }
+            ProfileIcon { name: "timer"; size: 18; color: AppTheme.blue600 }
             Label {
                 text: "会员剩余时间"
                 font.pixelSize: 13
-                color: "#374151"
+                color: AppTheme.gray700
             }
         }
         Label {
@@ -52,13 +52,13 @@ Rectangle {
             font.family: "DejaVu Sans Mono"
             font.pixelSize: 32
             font.weight: Font.Bold
-            color: "#1D4ED8"
+            color: AppTheme.blue700
         }
         Label {
             Layout.fillWidth: true
             text: "时间到期后将无法使用加速服务"
             font.pixelSize: 12
-            color: "#6B7280"
+            color: AppTheme.gray500
             wrapMode: Text.Wrap
         }
     }

@@ -23,7 +23,7 @@ DialogBase {
             Layout.fillWidth: true
             text: dialog.message
             font.pixelSize: 15
-            color: "#475569"
+            color: AppTheme.slate600
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }
@@ -43,7 +43,7 @@ DialogBase {
                 text: dialog.actions[1]
                 background: Rectangle {
                     radius: AppTheme.buttonRadius
-                    color: parent.pressed ? "#B91C1C" : "#EF4444"
+                    color: parent.pressed ? AppTheme.red700 : AppTheme.red500
                 }
                 onClicked: dialog.answer(1)
             }

@@ -22,8 +22,8 @@ ColumnLayout {
         radius: 16
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: vm.premium ? "#F59E0B" : "#3B82F6" }
-            GradientStop { position: 1; color: vm.premium ? "#B45309" : "#6366F1" }
+            GradientStop { position: 0; color: vm.premium ? AppTheme.amber500 : AppTheme.blue500 }
+            GradientStop { position: 1; color: vm.premium ? AppTheme.amber700 : AppTheme.indigo500 }
         }
 
         ColumnLayout {
@@ -77,14 +77,14 @@ ColumnLayout {
                             implicitWidth: badgeText.implicitWidth + 12
                             implicitHeight: badgeText.implicitHeight + 6
                             radius: height / 2
-                            color: "#FEF3C7"
+                            color: AppTheme.amber100
                             Label {
                                 id: badgeText
                                 anchors.centerIn: parent
                                 text: "尊享会员"
                                 font.pixelSize: 10
                                 font.weight: Font.DemiBold
-                                color: "#92400E"
+                                color: AppTheme.amber800
                             }
                         }
                         Item { Layout.fillWidth: true }
@@ -94,7 +94,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                         text: vm.accountText
                         font.pixelSize: 13
-                        color: "#E0E7FF"
+                        color: AppTheme.indigo100
                         elide: Text.ElideRight
                     }
                 }
@@ -118,7 +118,7 @@ ColumnLayout {
                         Layout.alignment: Qt.AlignRight
                         text: vm.remainingLabel
                         font.pixelSize: 12
-                        color: "#FEF3C7"
+                        color: AppTheme.amber100
                     }
                     Label {
                         objectName: "remainingText"

@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrel
 
 // The profile tab's line icons on a 24-unit grid, in one colour: gift,
 // receipt, play, bell, devices, headset, feedback, update, info, logout,
@@ -6,7 +7,7 @@ import QtQuick
 Canvas {
     id: icon
     property string name
-    property color color: "#374151"
+    property color color: AppTheme.gray700
     property real size: 22
 
     implicitWidth: size

@@ -16,7 +16,7 @@ ColumnLayout {
         text: card.title
         font.pixelSize: 13
         font.weight: Font.DemiBold
-        color: "#6B7280"
+        color: AppTheme.gray500
     }
     Rectangle {
         Layout.fillWidth: true

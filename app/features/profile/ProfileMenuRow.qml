@@ -9,10 +9,10 @@ AbstractButton {
     id: row
     property string glyph
     property color iconColor: AppTheme.primary
-    property color iconBackground: "#DBEAFE"
+    property color iconBackground: AppTheme.blue100
     property bool showBadge: false
     property bool showArrow: true
-    property color textColor: "#111827"
+    property color textColor: AppTheme.gray900
     property bool lastInCard: true
 
     implicitHeight: 54
@@ -20,7 +20,7 @@ AbstractButton {
     Accessible.name: showBadge ? text + "，有未读消息" : text
 
     background: Rectangle {
-        color: row.pressed ? "#F3F4F6" : "transparent"
+        color: row.pressed ? AppTheme.gray100 : "transparent"
         Rectangle {
             visible: !row.lastInCard
             anchors.left: parent.left
@@ -28,7 +28,7 @@ AbstractButton {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 1
-            color: "#F1F5F9"
+            color: AppTheme.slate100
         }
     }
     contentItem: RowLayout {
@@ -57,7 +57,7 @@ AbstractButton {
             implicitWidth: 8
             implicitHeight: 8
             radius: 4
-            color: "#EF4444"
+            color: AppTheme.red500
         }
         Item { Layout.fillWidth: true }
         ProfileIcon {
@@ -65,7 +65,7 @@ AbstractButton {
             visible: row.showArrow
             name: "chevron"
             size: 16
-            color: "#9CA3AF"
+            color: AppTheme.gray400
         }
     }
 }

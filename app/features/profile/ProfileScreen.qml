@@ -44,7 +44,7 @@ Item {
                     text: "个人中心"
                     font.pixelSize: 22
                     font.weight: Font.Bold
-                    color: "#111827"
+                    color: AppTheme.gray900
                 }
                 Button {
                     objectName: "bindAccountLink"
@@ -93,7 +93,7 @@ Item {
                     textFormat: TextEdit.PlainText
                     text: parent.text
                     color: "transparent"
-                    selectionColor: "#BFDBFE"
+                    selectionColor: AppTheme.blue200
                     wrapMode: TextEdit.Wrap
                     font: parent.font
                 }

@@ -17,7 +17,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: width / 2
-        color: button.pressed ? "#E5E7EB" : "transparent"
+        color: button.pressed ? AppTheme.gray200 : "transparent"
     }
     contentItem: Item {
         ProfileIcon {
@@ -26,7 +26,7 @@ AbstractButton {
             visible: !button.busy
             name: "refresh"
             size: 22
-            color: "#4B5563"
+            color: AppTheme.gray600
         }
         BusyIndicator {
             objectName: "refreshSpinner"

@@ -23,8 +23,8 @@ AbstractButton {
         radius: AppTheme.buttonRadius
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: button.pressed ? "#D97706" : "#F59E0B" }
-            GradientStop { position: 1; color: button.pressed ? "#C2410C" : "#EA580C" }
+            GradientStop { position: 0; color: button.pressed ? AppTheme.amber600 : AppTheme.amber500 }
+            GradientStop { position: 1; color: button.pressed ? AppTheme.orange700 : AppTheme.orange600 }
         }
     }
     contentItem: Item {

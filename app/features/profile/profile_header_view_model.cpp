@@ -83,11 +83,11 @@ void ProfileHeaderViewModel::update() {
   const QString label = svip ? QStringLiteral("SVIP剩余") : vip ? QStringLiteral("VIP剩余") : QString();
 
   const auto checkin = c.read(checkinStatusProvider);
-  QString checkinState = QStringLiteral("loading");
+  CheckinState checkinState = Loading;
   if (checkin.hasError())
-    checkinState = QStringLiteral("error");
+    checkinState = Error;
   else if (checkin.hasData())
-    checkinState = *checkin.valueOrNull() ? QStringLiteral("done") : QStringLiteral("todo");
+    checkinState = *checkin.valueOrNull() ? Done : Todo;
 
   const bool countdown = !vip && !svip && c.read(freeVipExpireTimeProvider) && !countdownTextNow_.isEmpty();
 
@@ -109,7 +109,7 @@ void ProfileHeaderViewModel::update() {
 }
 
 void ProfileHeaderViewModel::checkin() {
-  if (checkinState_ != QStringLiteral("todo")) return;
+  if (checkinState_ != Todo) return;
   rt::fireAndForget(checkinFlow(this, &container_));
 }
 

@@ -29,12 +29,16 @@ class ProfileHeaderViewModel : public QObject {
   Q_PROPERTY(QString accountText READ accountText NOTIFY changed)
   Q_PROPERTY(QString remainingLabel READ remainingLabel NOTIFY changed)
   Q_PROPERTY(QString remainingText READ remainingText NOTIFY changed)
-  // "loading", "error", "todo" or "done".
-  Q_PROPERTY(QString checkinState READ checkinState NOTIFY changed)
+  Q_PROPERTY(CheckinState checkinState READ checkinState NOTIFY changed)
   Q_PROPERTY(bool countdownShown READ countdownShown NOTIFY changed)
   Q_PROPERTY(QString countdownText READ countdownText NOTIFY changed)
 
  public:
+  // The daily check-in's button (QML: ProfileHeaderViewModel.Todo, ...);
+  // only Todo reacts to a tap.
+  enum CheckinState { Loading, Error, Todo, Done };
+  Q_ENUM(CheckinState)
+
   static constexpr rt::Millis kTick{1000};
   static constexpr rt::Millis kCheckinNoticeDuration{4000};
 
@@ -49,7 +53,7 @@ class ProfileHeaderViewModel : public QObject {
   QString accountText() const { return accountText_; }
   QString remainingLabel() const { return remainingLabel_; }
   QString remainingText() const { return remainingText_; }
-  QString checkinState() const { return checkinState_; }
+  CheckinState checkinState() const { return checkinState_; }
   bool countdownShown() const { return countdownShown_; }
   QString countdownText() const { return countdownText_; }
   bool expireHandled() const { return expireHandled_; }
@@ -77,7 +81,7 @@ class ProfileHeaderViewModel : public QObject {
   QString accountText_;
   QString remainingLabel_;
   QString remainingText_;
-  QString checkinState_ = QStringLiteral("loading");
+  CheckinState checkinState_ = Loading;
   bool countdownShown_ = false;
   QString countdownText_;
 };

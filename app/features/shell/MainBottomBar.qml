@@ -19,8 +19,8 @@ Rectangle {
         anchors.bottom: parent.top
         height: 6
         gradient: Gradient {
-            GradientStop { position: 0.0; color: "#00000000" }
-            GradientStop { position: 1.0; color: "#0F000000" }
+            GradientStop { position: 0.0; color: "transparent" }
+            GradientStop { position: 1.0; color: AppTheme.black6 }
         }
     }
 

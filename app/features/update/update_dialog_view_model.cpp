@@ -3,6 +3,7 @@
 #include "app/core/view/page_guard.h"
 #include "app/core/view/snack_bar_host.h"
 #include "app/core/view/view_scope.h"
+#include "app/features/common/web_address.h"
 #include "app/features/update/url_launcher.h"
 #include "runtime/provider/provider_container.h"
 
@@ -27,7 +28,7 @@ rt::Task<void> UpdateDialogViewModel::_openUrl(QString address) {
   auto& scope = ViewScope::current();
   const QUrl url(address, QUrl::StrictMode);
   // The address comes from the server: only https (or http to this machine).
-  if (!isSafeServerUrl(url)) {
+  if (!isAllowedWebAddress(url)) {
     scope.snackBars().show(QStringLiteral("更新链接无效"), kNoticeDuration);
     co_return;
   }

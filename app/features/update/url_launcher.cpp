@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QHostAddress>
 #include <QVariantMap>
 
 #include "app/core/router/app_router.h"
@@ -24,17 +23,6 @@ rt::Task<bool> UrlLauncher::openInApp(QString url) {
 
 void UrlLauncher::copyToClipboard(const QString& text) {
   if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
-}
-
-bool isSafeServerUrl(const QUrl& url) {
-  if (!url.isValid() || url.host().isEmpty()) return false;
-  const QString scheme = url.scheme().toLower();
-  if (scheme == QLatin1String("https")) return true;
-  if (scheme != QLatin1String("http")) return false;
-  const QString host = url.host().toLower();
-  if (host == QLatin1String("localhost")) return true;
-  const QHostAddress address(host);
-  return !address.isNull() && address.isLoopback();
 }
 
 }  // namespace app

@@ -27,8 +27,4 @@ inline const rt::Provider<std::shared_ptr<UrlLauncher>> urlLauncherProvider("url
   return std::make_shared<UrlLauncher>();
 });
 
-// Addresses from the server are opened only over https (http only to this
-// machine, for the local stand-in server).
-bool isSafeServerUrl(const QUrl& url);
-
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/core/network/json_fields.h"
 #include "app/features/auth/model/argument_error.h"
 #include "runtime/json_reader.h"
 
@@ -57,8 +58,7 @@ AuthType typeMember(const json& object) {
   const QString supported = QStringLiteral("phone, email");
   const auto* v = member(object, "type");
   if (!v) throw ArgumentError(QStringLiteral("A value must be provided. Supported values: ") + supported);
-  const QString text =
-      v->is_string() ? QString::fromStdString(v->get<std::string>()) : QString::fromStdString(v->dump());
+  const QString text = json_fields::textOf(*v);
   if (auto type = v->is_string() ? authTypeFromJsonText(text) : std::nullopt) return *type;
   throw ArgumentError(QLatin1Char('`') + text + QStringLiteral("` is not one of the supported values: ") + supported);
 }

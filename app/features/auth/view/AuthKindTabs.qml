@@ -31,6 +31,9 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.label
                 checkable: false
+                // The button's own state is what reaches the accessibility bus.
+                checked: selected
+                Accessible.selected: selected
                 onClicked: tabs.kindSelected(index)
                 background: Rectangle {
                     radius: 9

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/network/json_fields.h"
 #include "runtime/error_text.h"
 #include "runtime/json_reader.h"
 
@@ -105,7 +106,7 @@ QStringList _parseUrls(const QString& imgUrl) {
   QStringList out;
   for (const auto& e : *decoded) {
     if (e.is_null()) continue;
-    const QString t = e.is_string() ? QString::fromStdString(e.get<std::string>()) : QString::fromStdString(e.dump());
+    const QString t = json_fields::textOf(e);
     if (!t.isEmpty()) out.append(t);
   }
   return out;

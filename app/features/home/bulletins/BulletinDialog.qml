@@ -76,10 +76,9 @@ DialogBase {
                     color: dialog.hasContent ? AppTheme.gray700 : AppTheme.gray400
                 }
             }
-            Button {
+            AppButton {
                 objectName: "bulletinDialogOk"
                 Layout.fillWidth: true
-                highlighted: true
                 text: "知道了"
                 onClicked: dialog.answer(0)
             }

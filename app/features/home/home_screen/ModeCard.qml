@@ -17,6 +17,8 @@ AbstractButton {
     Accessible.name: title
     Accessible.checkable: true
     Accessible.checked: selected
+    // The button's own state is what reaches the accessibility bus.
+    checked: selected
 
     background: Item {
         Rectangle {

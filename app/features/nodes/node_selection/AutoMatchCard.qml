@@ -11,6 +11,8 @@ ItemDelegate {
     Accessible.name: "自动匹配最优线路"
     Accessible.checkable: true
     Accessible.checked: selected
+    // The button's own state is what reaches the accessibility bus.
+    checked: selected
 
     background: Rectangle {
         radius: 14

@@ -20,6 +20,8 @@ ItemDelegate {
     Accessible.name: name + (badge.length > 0 ? " " + badge : "")
     Accessible.checkable: true
     Accessible.checked: selected
+    // The button's own state is what reaches the accessibility bus.
+    checked: selected
 
     background: Rectangle {
         radius: 14
