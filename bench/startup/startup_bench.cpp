@@ -9,27 +9,14 @@
 #include <QTemporaryDir>
 
 #include "proxy_core/bootstrap/bootstrap.h"
-#include "proxy_core/core/app_info/environment.h"
-#include "proxy_core/core/database/app_database_provider.h"
-#include "proxy_core/core/directories/app_directories.h"
-#include "proxy_core/core/preferences/shared_preferences_provider.h"
+#include "support/folder_directories.h"
 
 namespace {
 
 QString g_dir;
 
-class BenchDirectories : public proxy_core::AppDirectories {
- public:
-  proxy_core::Directories build() override { return proxy_core::Directories{g_dir, g_dir + "/tmp", g_dir}; }
-};
-
 void runOnce() {
-  rt::ProviderContainer c(
-      {proxy_core::environmentProvider.overrideWithValue(proxy_core::Environment::prod),
-       proxy_core::appDirectoriesProvider.overrideWith([] { return std::make_shared<BenchDirectories>(); }),
-       proxy_core::preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json"),
-       proxy_core::appDatabaseProvider.overrideWithValue(
-           std::make_shared<proxy_core::AppDatabase>([] { return g_dir + "/db.sqlite"; }))});
+  rt::ProviderContainer c(testing_support::proxyCoreIn(g_dir));
   QCoro::waitFor(proxy_core::lazyBootstrap(c));
 }
 

@@ -22,6 +22,11 @@ def parse(order) -> dict:
             raise ValueError("status must be 200..599")
     if "code" in order:
         out["code"] = int(order["code"])
+    if "success_code" in order:
+        # The route runs; its success is told with the other code the app accepts.
+        out["success_code"] = int(order["success_code"])
+        if out["success_code"] not in (0, 200):
+            raise ValueError("success_code must be 0 or 200")
     if "delay_ms" in order:
         out["delay_ms"] = int(order["delay_ms"])
         if not 0 <= out["delay_ms"] <= 10_000:
@@ -70,3 +75,5 @@ def delay_seconds(force) -> float:
 def decorate(force, reply: Reply) -> None:
     if force and "alert" in force:
         reply.alert = force["alert"]
+    if force and "success_code" in force and reply.code == 0:
+        reply.code = force["success_code"]

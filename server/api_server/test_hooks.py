@@ -30,8 +30,14 @@ def _last_code(ctx, query) -> Response:
 
 
 def _order_paid(ctx, body, now) -> Response:
+    """Pays {"oid"}, or with {"latest": true} the newest pending order (a scene cannot know its id)."""
     with ctx.store.lock:
-        if not payments.mark_paid(ctx.store, str(body.get("oid", "")), now):
+        oid = str(body.get("oid", ""))
+        if not oid and body.get("latest") is True:
+            pending = [o for o in ctx.store.data["orders"].values() if o["pay_status"] == payments.PENDING]
+            if pending:
+                oid = max(pending, key=lambda o: (o["created_at"], o["order_id"]))["order_id"]
+        if not payments.mark_paid(ctx.store, oid, now):
             return _json(404, {"error": "no such order"})
         ctx.store.save()
     return _json(200, {"ok": True})

@@ -49,8 +49,16 @@ class AnswerFormsTest(unittest.TestCase):
         self.assertEqual(self.client.get("/api/vip_types").code, 0)
         self.assertGreaterEqual(time.monotonic() - started, 0.3)
 
+    def test_forced_success_code_keeps_the_real_answer(self):
+        expected = self.client.get("/api/vip_types").data
+        self.srv.hook("POST", "force", {"path": "/api/vip_types", "success_code": 200})
+        a = self.client.get("/api/vip_types")
+        self.assertEqual((a.code, a.data), (200, expected))
+        self.assertEqual(self.client.get("/api/vip_types").code, 0)
+
     def test_bad_force_specs_are_refused(self):
-        for order in ({"form": "xml"}, {"path": "/x"}, {"status": 99}, {"times": 0}, {"delay_ms": 10_001}):
+        for order in ({"form": "xml"}, {"path": "/x"}, {"status": 99}, {"times": 0}, {"delay_ms": 10_001},
+                      {"success_code": 1}):
             with self.subTest(order=order):
                 self.assertEqual(self.srv.hook("POST", "force", order)[0], 400)
 

@@ -63,6 +63,15 @@ class PaymentFlowTest(unittest.TestCase):
         created = self.srv.ctx.store.data["orders"][first]["created_at"]
         self.assertAlmostEqual(vip["expire_at"] - created, 60 * 86400, delta=5)
 
+    def test_hook_pays_the_latest_pending_order(self):
+        first, _ = self._order(vip_id=1)
+        second, _ = self._order(vip_id=1)
+        self.assertEqual(self.srv.hook("POST", "order_paid", {"latest": True})[0], 200)
+        self.assertEqual((self._status(first), self._status(second)), (0, 1))
+        self.assertEqual(self.srv.hook("POST", "order_paid", {"latest": True})[0], 200)
+        self.assertEqual(self._status(first), 1)
+        self.assertEqual(self.srv.hook("POST", "order_paid", {"latest": True})[0], 404)
+
     def test_order_refusals(self):
         for body, code in (({"vip_id": 999, "pay_type": "alipay"}, 40400),
                            ({"vip_id": 1, "pay_type": "paypal"}, 40002),

@@ -14,7 +14,7 @@
 #include "support/event_loop.h"
 #include "support/guest_api_client.h"
 #include "support/qml/qml_screen_fixture.h"
-#include "support/stand_in_api_server.h"
+#include "support/stand_in_suite.h"
 
 using app::AboutViewModel;
 
@@ -51,21 +51,11 @@ class FailingConfig : public app::AppConfig {
 }  // namespace
 
 // The about page against the stand-in server's configuration.
-class AboutScreenTest : public testing_support::QmlScreenFixture {
+class AboutScreenTest : public testing_support::StandInSuite<testing_support::QmlScreenFixture> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing_support::StandInApiServer();
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
-    ASSERT_TRUE(started_) << server_->error().toStdString();
-    server_->hook("POST", QStringLiteral("reset"));
-    rt::Settings::instance().load(server_->settingsPath());
+    StandInSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // The configuration comes through the process's API client.
     ASSERT_EQ(testing_support::signInAsGuest(app::DioClient::instance(), QStringLiteral("qz_about_1")), "");
     overrides.push_back(app::urlLauncherProvider.overrideWithValue(launcher));
@@ -74,7 +64,6 @@ class AboutScreenTest : public testing_support::QmlScreenFixture {
     prefs->setBool("onboarding_completed", true);
     prefs->setBool("auth_logged_in", true);
   }
-  void TearDown() override { rt::Settings::instance().setValues({}); }
 
   AboutViewModel* open() {
     load("AboutScreen");
@@ -83,19 +72,14 @@ class AboutScreenTest : public testing_support::QmlScreenFixture {
     return vm;
   }
   void forceConfig(const nlohmann::json& data) {
-    server_->hook(
+    server().hook(
         "POST", QStringLiteral("force"),
         QByteArray::fromStdString(nlohmann::json{{"path", "/api/app_config"}, {"code", 0}, {"data", data}}.dump()));
   }
   QString snack() { return scope().snackBars().showing() ? scope().snackBars().text() : QString(); }
 
-  static testing_support::StandInApiServer* server_;
-  static bool started_;
   std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
 };
-
-testing_support::StandInApiServer* AboutScreenTest::server_ = nullptr;
-bool AboutScreenTest::started_ = false;
 
 TEST_F(AboutScreenTest, ShowsTheAppAndTheServersContactsWithCopy) {
   auto* vm = open();
@@ -105,7 +89,7 @@ TEST_F(AboutScreenTest, ShowsTheAppAndTheServersContactsWithCopy) {
   EXPECT_EQ(text(item("aboutVersion")), "版本：V1.4.2 (87)");
   EXPECT_EQ(text(item("customerEmailValue")), "support@qingsun.dev");
   EXPECT_EQ(text(item("businessEmailValue")), "business@qingsun.dev");
-  EXPECT_EQ(text(item("officialSiteValue")), server_->baseUrl() + "/pages/official");
+  EXPECT_EQ(text(item("officialSiteValue")), server().baseUrl() + "/pages/official");
 
   click(item("customerEmailCopy"));
   EXPECT_EQ(launcher->copied, QStringList{"support@qingsun.dev"});
@@ -114,7 +98,7 @@ TEST_F(AboutScreenTest, ShowsTheAppAndTheServersContactsWithCopy) {
   EXPECT_EQ(snack(), "");
 
   click(item("officialSiteValue"));
-  EXPECT_EQ(launcher->opened, QStringList{server_->baseUrl() + "/pages/official"});
+  EXPECT_EQ(launcher->opened, QStringList{server().baseUrl() + "/pages/official"});
 }
 
 TEST_F(AboutScreenTest, WithoutAddressesTheEntriesShowDashesAndTheDefaultSite) {
@@ -137,14 +121,14 @@ TEST_F(AboutScreenTest, WithoutAddressesTheEntriesShowDashesAndTheDefaultSite) {
 }
 
 TEST_F(AboutScreenTest, LegalPagesOpenInTheWebPageOrSayTheLinkIsMissing) {
-  forceConfig({{"agreement_url", " " + server_->baseUrl().toStdString() + "/pages/agreement "}, {"privacy_url", "  "}});
+  forceConfig({{"agreement_url", " " + server().baseUrl().toStdString() + "/pages/agreement "}, {"privacy_url", "  "}});
   auto* vm = open();
   ASSERT_TRUE(vm);
   click(item("agreementView"));
   ASSERT_TRUE(waitUntil([&] { return scope().router().location() == "/webview"; }));
   const QVariantMap extra = scope().router().stack().back().extra.toMap();
   EXPECT_EQ(extra.value("title"), "用户协议");
-  EXPECT_EQ(extra.value("url"), server_->baseUrl() + "/pages/agreement");
+  EXPECT_EQ(extra.value("url"), server().baseUrl() + "/pages/agreement");
 
   vm->openPrivacy();
   ASSERT_TRUE(waitUntil([&] { return scope().dialogs().count() == 1; }));

@@ -132,8 +132,7 @@ TEST_F(AccountPages, BindingAGuestKeepsItSignedInAndClosesThePage) {
   vm->setAccount(account);
   ASSERT_TRUE(testing_support::await(vm->sendCode())) << snackBar().toStdString();
   EXPECT_EQ(snackBar(), QStringLiteral("验证码已发送"));
-  const auto sent = QJsonDocument::fromJson(server_->hook("GET", QStringLiteral("last_code?account=") + account));
-  vm->setCode(sent.object().value(QStringLiteral("code")).toString());
+  vm->setCode(server().lastCode(account));
   vm->setPassword(QStringLiteral("secret-9"));
   scope().snackBars().dismiss();
 
@@ -198,7 +197,7 @@ TEST_F(AccountPages, TheAgreementOpensInTheWebPageOrSaysItIsMissing) {
   // An address of blanks only.
   const QJsonObject order{
       {"path", "/api/app_config"}, {"times", 5}, {"code", 0}, {"data", QJsonObject{{"delete_url", "   "}}}};
-  server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
+  server().hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
   // The home tab may still hold the configuration it read.
   container().invalidate(app::appConfigProvider);
   click(item(QStringLiteral("agreementLink")));

@@ -12,6 +12,7 @@
 #include "proxy_core/features/connection/notifier/connection_notifier.h"
 #include "proxy_core/features/profile/data/profile_repository_provider.h"
 #include "proxy_core/features/profile/notifier/active_profile.h"
+#include "support/forwarding_preferences.h"
 #include "support/log_capture.h"
 #include "support/message_capture.h"
 #include "support/parked_calls.h"
@@ -39,30 +40,15 @@ class NeverActiveProfile : public proxy_core::ActiveProfile {
 
 // A store whose second read of the migration's version fails: the proxy
 // core's migration passes, the app's own run of it fails.
-class SecondMigrationFails final : public proxy_core::SharedPreferences {
+class SecondMigrationFails final : public testing_support::ForwardingPreferences {
  public:
-  explicit SecondMigrationFails(std::shared_ptr<SharedPreferences> inner) : inner_(std::move(inner)) {}
+  using ForwardingPreferences::ForwardingPreferences;
   QVariant get(const QString& k) const override {
     if (k == "preferences_version" && ++versionReads_ == 2) throw rt::Error("store unreadable");
-    return inner_->get(k);
+    return ForwardingPreferences::get(k);
   }
-  std::optional<QString> getString(const QString& k) const override { return inner_->getString(k); }
-  std::optional<bool> getBool(const QString& k) const override { return inner_->getBool(k); }
-  std::optional<qint64> getInt(const QString& k) const override { return inner_->getInt(k); }
-  std::optional<double> getDouble(const QString& k) const override { return inner_->getDouble(k); }
-  std::optional<QStringList> getStringList(const QString& k) const override { return inner_->getStringList(k); }
-  bool containsKey(const QString& k) const override { return inner_->containsKey(k); }
-  QStringList keys() const override { return inner_->keys(); }
-  bool setString(const QString& k, const QString& v) override { return inner_->setString(k, v); }
-  bool setBool(const QString& k, bool v) override { return inner_->setBool(k, v); }
-  bool setInt(const QString& k, qint64 v) override { return inner_->setInt(k, v); }
-  bool setDouble(const QString& k, double v) override { return inner_->setDouble(k, v); }
-  bool setStringList(const QString& k, const QStringList& v) override { return inner_->setStringList(k, v); }
-  bool remove(const QString& k) override { return inner_->remove(k); }
-  bool clear() override { return inner_->clear(); }
 
  private:
-  std::shared_ptr<SharedPreferences> inner_;
   mutable int versionReads_ = 0;
 };
 
@@ -205,7 +191,8 @@ TEST_F(AppStartUp, AFailingStepEndsWithItsNameAndStatusOne) {
     ASSERT_TRUE(h.failureMessage);
     EXPECT_TRUE(h.failureMessage->contains(QStringLiteral("启动步骤「%1」失败").arg(c.step)))
         << h.failureMessage->toStdString();
-    EXPECT_TRUE(std::any_of(lines.lines().begin(), lines.lines().end(), [&](const QString& l) {
+    const QStringList seen = lines.lines();
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const QString& l) {
       return l.startsWith(QStringLiteral("[%1] error: ").arg(c.step));
     }));
     EXPECT_EQ(startedSteps(lines.lines()).last(), c.step);

@@ -2,6 +2,7 @@
 #include "app/features/auth/state/auth_keys.h"
 #include "app/features/auth/state/failure_messages.h"
 #include "auth/auth_fixture.h"
+#include "runtime/clock.h"
 #include "support/api_fixture_server.h"
 #include "support/fake_clock.h"
 
@@ -13,7 +14,14 @@ using testing_support::FixtureRequest;
 
 namespace {
 const QString kSecret = QStringLiteral("abcd1234efgh5678");
+
+// A preferences store that opens five seconds (on the test clock) after it is asked for.
+std::shared_ptr<proxy_core::SharedPreferences> g_slowStore;
+rt::Task<std::shared_ptr<proxy_core::SharedPreferences>> openSlowly(rt::Ref& ref) {
+  co_await rt::sleepFor(ref.clock(), std::chrono::seconds(5));
+  co_return std::shared_ptr<proxy_core::SharedPreferences>(g_slowStore);  // a copy: g++ 12 moves from a returned global
 }
+}  // namespace
 
 // How the holder reads the server's answers: canned answers of a local
 // fixture server, in plain JSON, on a fixed clock.
@@ -157,6 +165,33 @@ TEST_F(AuthAnswers, ARefreshOvertakenByAnotherUsersLogInIsDropped) {
   EXPECT_EQ(u.vipLevel, std::nullopt);
   EXPECT_EQ(User::fromJsonText(*prefs->getString(app::auth_keys::user)), u);
   EXPECT_EQ(token(), QStringLiteral("tb"));
+}
+
+// A log-in that finished before the store opened is not undone by the
+// stored user the store then brings.
+TEST_F(AuthAnswers, AStoreThatOpensAfterALogInKeepsTheNewUser) {
+  User old;
+  old.id = QStringLiteral("old");
+  old.account = QStringLiteral("old@x.com");
+  g_slowStore = proxy_core::SharedPreferences::inMemory();
+  g_slowStore->setString(app::auth_keys::user, old.toJsonText());
+  rt::ProviderContainer slow({proxy_core::sharedPreferencesProvider.overrideWith(&openSlowly)}, &fakeClock);
+  auto holder = slow.notifier(app::authProvider);
+  testing_support::drainEvents();  // the stored user is asked for now
+
+  answer(QStringLiteral("/api/login_pwd"),
+         {{R"({"code":0,"data":{"token":"tn","user":{"id":9,"nickname":"新"}}})", 0}});
+  auto login = holder->login(QStringLiteral("new@x.com"), QStringLiteral("secret"), AuthType::email);
+  ASSERT_TRUE(testing_support::processUntil([&] { return slow.read(app::authProvider).isLoggedIn; }));
+  fakeClock.advance(std::chrono::seconds(5));
+  EXPECT_EQ(run(std::move(login)), std::nullopt);
+  testing_support::drainEvents();
+  ASSERT_TRUE(slow.read(app::authProvider).user.has_value());
+  EXPECT_EQ(slow.read(app::authProvider).user->id, QStringLiteral("9"));
+  const auto stored = g_slowStore->getString(app::auth_keys::user);
+  ASSERT_TRUE(stored.has_value()) << g_slowStore->keys().join(", ").toStdString();
+  EXPECT_EQ(User::fromJsonText(*stored).id, QStringLiteral("9"));
+  holder.reset();
 }
 
 TEST(LogInExceptionMessage, ReadsTheFailureOfTheRequestLayer) {

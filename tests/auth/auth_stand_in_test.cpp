@@ -1,12 +1,10 @@
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <functional>
 
 #include "app/features/auth/state/auth_keys.h"
 #include "auth/auth_fixture.h"
-#include "support/stand_in_api_server.h"
+#include "support/stand_in_suite.h"
 
 using app::AuthType;
 using auth_test::AuthFixture;
@@ -18,46 +16,22 @@ const QString kPassword = QStringLiteral("qs-demo-123");
 
 // Every operation against the stand-in API server, which signs, encrypts
 // and keeps accounts, codes and sessions like the real one.
-class AuthAgainstServer : public AuthFixture {
+class AuthAgainstServer : public testing_support::StandInSuite<AuthFixture> {
  protected:
-  static void SetUpTestSuite() {
-    // The demo settings, with codes that may be sent again at once.
-    config_ = new QTemporaryDir();
-    QFile seed(qEnvironmentVariable("KR_SOURCE_DIR") + QStringLiteral("/server/config/dev.json"));
-    auto settings = seed.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(seed.readAll()).object() : QJsonObject();
-    settings.insert(QStringLiteral("send_code_interval"), 0);
-    QFile out(config_->filePath(QStringLiteral("server.json")));
-    out.open(QIODevice::WriteOnly);
-    out.write(QJsonDocument(settings).toJson());
-    out.close();
-    server_ = new testing_support::StandInApiServer();
-    started_ = server_->start({QStringLiteral("--config"), out.fileName()});
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-    delete config_;
-    config_ = nullptr;
-  }
+  static void SetUpTestSuite() { startServer(quickCodes()); }
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
-    ASSERT_TRUE(started_) << server_->error().toStdString();
-    server_->hook("POST", QStringLiteral("reset"));
-    rt::Settings::instance().load(server_->settingsPath());
+    StandInSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     setUpClient(rt::Settings::instance().text(QStringLiteral("api_secret")),
                 rt::Settings::instance().text(QStringLiteral("app_key")));
-    AuthFixture::SetUp();
   }
 
   void force(const QString& path, int code, const QString& msg) {
     const QJsonObject order{
         {QStringLiteral("path"), path}, {QStringLiteral("code"), code}, {QStringLiteral("msg"), msg}};
-    ASSERT_FALSE(server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson()).isEmpty());
+    ASSERT_FALSE(server().hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson()).isEmpty());
   }
-  QString lastCode(const QString& account) {
-    const auto sent = QJsonDocument::fromJson(server_->hook("GET", QStringLiteral("last_code?account=") + account));
-    return sent.object().value(QStringLiteral("code")).toString();
-  }
+  QString lastCode(const QString& account) { return server().lastCode(account); }
   QString sendCode(const QString& account) {
     EXPECT_EQ(run(auth->sendVerificationCode(account)), std::nullopt);
     return lastCode(account);
@@ -66,16 +40,7 @@ class AuthAgainstServer : public AuthFixture {
     ASSERT_EQ(run(auth->login(kVip, kPassword, AuthType::phone)), std::nullopt);
     log->clear();
   }
-
-  static testing_support::StandInApiServer* server_;
-  static QTemporaryDir* config_;
-  static bool started_;
 };
-
-QTemporaryDir* AuthAgainstServer::config_ = nullptr;
-
-testing_support::StandInApiServer* AuthAgainstServer::server_ = nullptr;
-bool AuthAgainstServer::started_ = false;
 
 TEST_F(AuthAgainstServer, PasswordLogInPublishesStoresInOrderAndRefreshes) {
   auto pending = auth->login(kVip, kPassword, AuthType::phone);

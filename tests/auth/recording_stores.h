@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "proxy_core/core/preferences/shared_preferences.h"
 #include "proxy_core/core/secure_storage/credential_store.h"
+#include "support/forwarding_preferences.h"
 
 namespace auth_test {
 
@@ -13,43 +13,19 @@ namespace auth_test {
 // "credential write auth_token", ...
 using WriteLog = std::shared_ptr<QStringList>;
 
-class RecordingPreferences final : public proxy_core::SharedPreferences {
+class RecordingPreferences final : public testing_support::ForwardingPreferences {
  public:
   explicit RecordingPreferences(WriteLog log) : log_(std::move(log)) {}
 
-  QVariant get(const QString& k) const override { return inner_->get(k); }
-  std::optional<QString> getString(const QString& k) const override { return inner_->getString(k); }
-  std::optional<bool> getBool(const QString& k) const override { return inner_->getBool(k); }
-  std::optional<qint64> getInt(const QString& k) const override { return inner_->getInt(k); }
-  std::optional<double> getDouble(const QString& k) const override { return inner_->getDouble(k); }
-  std::optional<QStringList> getStringList(const QString& k) const override { return inner_->getStringList(k); }
-  bool containsKey(const QString& k) const override { return inner_->containsKey(k); }
-  QStringList keys() const override { return inner_->keys(); }
-
-  bool setString(const QString& k, const QString& v) override {
-    return note(k, QStringLiteral("…")) && inner_->setString(k, v);
-  }
-  bool setBool(const QString& k, bool v) override {
-    return note(k, v ? QStringLiteral("true") : QStringLiteral("false")) && inner_->setBool(k, v);
-  }
-  bool setInt(const QString& k, qint64 v) override { return note(k, QString::number(v)) && inner_->setInt(k, v); }
-  bool setDouble(const QString& k, double v) override { return note(k, QString::number(v)) && inner_->setDouble(k, v); }
-  bool setStringList(const QString& k, const QStringList& v) override {
-    return note(k, QStringLiteral("[…]")) && inner_->setStringList(k, v);
-  }
-  bool remove(const QString& k) override {
-    log_->append(QStringLiteral("remove ") + k);
-    return inner_->remove(k);
-  }
-  bool clear() override { return inner_->clear(); }
-
- private:
-  bool note(const QString& k, const QString& v) {
-    log_->append(QStringLiteral("set ") + k + QLatin1Char('=') + v);
+ protected:
+  bool admit(Write w, const QString& k, const QString& shown) override {
+    if (w == Write::set) log_->append(QStringLiteral("set ") + k + QLatin1Char('=') + shown);
+    if (w == Write::remove) log_->append(QStringLiteral("remove ") + k);
     return true;
   }
+
+ private:
   WriteLog log_;
-  std::shared_ptr<proxy_core::SharedPreferences> inner_ = inMemory();
 };
 
 class RecordingCredentials final : public proxy_core::CredentialStore {

@@ -1,6 +1,3 @@
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "auth_view/screen_fixture.h"
 
 using auth_view_test::ScreenFixture;
@@ -15,10 +12,7 @@ class AccountPages : public ScreenFixture {
     ASSERT_TRUE(waitForLocation(location));
     ASSERT_NE(waitForItem(screen), nullptr);
   }
-  QString lastCode(const QString& account) {
-    const auto sent = QJsonDocument::fromJson(server_->hook("GET", QStringLiteral("last_code?account=") + account));
-    return sent.object().value(QStringLiteral("code")).toString();
-  }
+  QString lastCode(const QString& account) { return server().lastCode(account); }
 };
 
 TEST_F(AccountPages, RegistrationChecksThePasswordThenSignsInWithNoWayBack) {
@@ -59,33 +53,4 @@ TEST_F(AccountPages, TheResetPageFollowsTheKindAndStaysUsableAfterAFailure) {
   EXPECT_TRUE(button->isEnabled());
   EXPECT_EQ(location(), QStringLiteral("/forgot-password"));
   EXPECT_EQ(textOf(QStringLiteral("accountFieldInput")), QStringLiteral("nobody@qingsun.dev")) << "the input stays";
-}
-
-TEST_F(AccountPages, TheTutorialOpensOnlyAnAddressTheWebGateAllows) {
-  prefs->setBool(QStringLiteral("auth_logged_in"), true);
-  const QJsonObject order{
-      {"path", "/api/app_config"}, {"code", 0}, {"data", QJsonObject{{"tutorial_url", "file:///etc/passwd"}}}};
-  server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
-  onboarded();
-  showApp();
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/home")));
-  router().push(QStringLiteral("/tutorial"));
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/tutorial")));
-  ASSERT_NE(waitForItem(QStringLiteral("tutorialError")), nullptr);
-  EXPECT_EQ(textOf(QStringLiteral("tutorialError")), QStringLiteral("链接无效"));
-  EXPECT_EQ(find(QStringLiteral("tutorialSpinner")), nullptr);
-}
-
-TEST_F(AccountPages, TheTutorialWithoutAnAddressSaysSo) {
-  prefs->setBool(QStringLiteral("auth_logged_in"), true);
-  const QJsonObject order{{"path", "/api/app_config"}, {"code", 500}, {"msg", "忙"}};
-  server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
-  onboarded();
-  showApp();
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/home")));
-  router().push(QStringLiteral("/tutorial"));
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/tutorial")));
-  ASSERT_NE(waitForItem(QStringLiteral("tutorialError")), nullptr);
-  EXPECT_EQ(textOf(QStringLiteral("tutorialError")), QStringLiteral("教程链接为空"));
-  EXPECT_EQ(find(QStringLiteral("tutorialSpinner")), nullptr);
 }

@@ -50,9 +50,9 @@ TEST_F(LogInScreen, AWrongPasswordShowsTheMessageAndStays) {
   EXPECT_EQ(location(), QStringLiteral("/login"));
 
   // Without a message of the server's, the page's own text.
-  scope->snackBars().dismiss();
+  scope().snackBars().dismiss();
   const QJsonObject order{{"path", "/api/login_pwd"}, {"code", 40003}, {"msg", ""}};
-  server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
+  server().hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
   click(QStringLiteral("loginButton"));
   ASSERT_TRUE(waitFor([&] { return !snackBar().isEmpty(); }));
   EXPECT_EQ(snackBar(), QStringLiteral("登录失败，请检查账号密码"));
@@ -75,7 +75,7 @@ TEST_F(LogInScreen, FormChecksShowUnderTheFieldsAndSendNothing) {
 
 TEST_F(LogInScreen, AFailingGuestLogInLeavesTheRedBoxUntilAKindChange) {
   const QJsonObject order{{"path", "/api/yk_login"}, {"code", 40001}, {"msg", ""}};
-  server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
+  server().hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
   click(QStringLiteral("guestButton"));
   ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("authErrorBox")) != nullptr; }));
   EXPECT_EQ(textOf(QStringLiteral("authErrorText")), QStringLiteral("游客登录失败"));
@@ -96,7 +96,7 @@ TEST_F(LogInScreen, TheCodeFieldCountsDownOnTheClockAndSendsAgainAfterwards) {
   EXPECT_TRUE(field->canSend());
   EXPECT_EQ(field->countdown(), 0);
 
-  scope->snackBars().dismiss();
+  scope().snackBars().dismiss();
   type(QStringLiteral("accountFieldInput"), kVip);
   click(QStringLiteral("sendCodeButton"));
   ASSERT_TRUE(waitFor([&] { return field->countdown() == 60; }));
@@ -120,8 +120,7 @@ TEST_F(LogInScreen, TheCodeFieldCountsDownOnTheClockAndSendsAgainAfterwards) {
   EXPECT_EQ(clock.pendingTimers(), 0u) << "the countdown's timer ended";
 
   // And the code that arrived signs in.
-  const auto sent = QJsonDocument::fromJson(server_->hook("GET", QStringLiteral("last_code?account=") + kVip));
-  type(QStringLiteral("codeInput"), sent.object().value(QStringLiteral("code")).toString());
+  type(QStringLiteral("codeInput"), server().lastCode(kVip));
   click(QStringLiteral("loginButton"));
   ASSERT_TRUE(waitForLocation(QStringLiteral("/home")));
 }
@@ -135,13 +134,13 @@ TEST_F(LogInScreen, AForcedSignOutOnTheHomeTabEndsOnLogInAndStaysThere) {
     ++aborts;
     co_return;
   };
-  std::shared_ptr<app::Auth> auth = container->notifier(app::authProvider);
+  std::shared_ptr<app::Auth> auth = container().notifier(app::authProvider);
   signInWithPassword(QStringLiteral("qs-demo-123"));
   ASSERT_TRUE(waitForLocation(QStringLiteral("/home")));
   ASSERT_TRUE(waitFor([&] { return prefs->containsKey(QStringLiteral("auth_user")); }));
 
   // The server forgets every session: the next request answers 401.
-  server_->hook("POST", QStringLiteral("reset"));
+  server().hook("POST", QStringLiteral("reset"));
   testing_support::await(auth->refreshUserInfo());
   ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
   QTest::qWait(500);
@@ -149,11 +148,14 @@ TEST_F(LogInScreen, AForcedSignOutOnTheHomeTabEndsOnLogInAndStaysThere) {
   EXPECT_FALSE(authState().isLoggedIn);
   EXPECT_EQ(prefs->getBool(QStringLiteral("auth_logged_in")), false);
   EXPECT_NE(find(QStringLiteral("loginScreen")), nullptr);
+  // The log-in page replaces the signed-in pages: nothing to go back to.
+  EXPECT_EQ(router().depth(), 1);
+  EXPECT_EQ(item(QStringLiteral("mainScreen")), nullptr);
   EXPECT_EQ(aborts, 1);
 }
 
 TEST_F(LogInScreen, BackFromRegistrationAndResetFindsTheFormAsItWasLeft) {
-  auto* vm = view->rootObject()->findChild<QObject*>(QStringLiteral("loginViewModel"));
+  auto* vm = root()->findChild<QObject*>(QStringLiteral("loginViewModel"));
   ASSERT_NE(vm, nullptr);
   type(QStringLiteral("accountFieldInput"), kVip);
   click(QStringLiteral("registerLink"));
@@ -161,7 +163,7 @@ TEST_F(LogInScreen, BackFromRegistrationAndResetFindsTheFormAsItWasLeft) {
   ASSERT_NE(waitForItem(QStringLiteral("registerScreen")), nullptr);
   click(QStringLiteral("backButton"));
   ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
-  EXPECT_EQ(view->rootObject()->findChild<QObject*>(QStringLiteral("loginViewModel")), vm);
+  EXPECT_EQ(root()->findChild<QObject*>(QStringLiteral("loginViewModel")), vm);
   EXPECT_EQ(vm->property("account").toString(), kVip);
   EXPECT_TRUE(waitFor([&] { return textOf(QStringLiteral("accountFieldInput")) == kVip; }));
 

@@ -16,18 +16,13 @@
 #include "runtime/error_text.h"
 #include "support/event_loop.h"
 #include "support/fake_clock.h"
+#include "support/folder_directories.h"
+#include "support/forwarding_preferences.h"
 #include "support/log_capture.h"
 
 using namespace proxy_core;
 
 namespace {
-
-QString g_dir;
-
-class TestDirectories : public AppDirectories {
- public:
-  Directories build() override { return Directories{g_dir, g_dir + "/tmp", g_dir}; }
-};
 
 // An active profile that never arrives.
 class SilentActiveProfile : public ActiveProfile {
@@ -36,23 +31,9 @@ class SilentActiveProfile : public ActiveProfile {
 };
 
 // A store whose writes throw, so the migration fails.
-class ThrowingStore : public SharedPreferences {
- public:
-  QVariant get(const QString&) const override { return {}; }
-  std::optional<QString> getString(const QString&) const override { return {}; }
-  std::optional<bool> getBool(const QString&) const override { return {}; }
-  std::optional<qint64> getInt(const QString&) const override { return {}; }
-  std::optional<double> getDouble(const QString&) const override { return {}; }
-  std::optional<QStringList> getStringList(const QString&) const override { return {}; }
-  bool containsKey(const QString&) const override { return false; }
-  QStringList keys() const override { return {}; }
-  bool setString(const QString&, const QString&) override { throw rt::Error("disk gone"); }
-  bool setBool(const QString&, bool) override { throw rt::Error("disk gone"); }
-  bool setInt(const QString&, qint64) override { throw rt::Error("disk gone"); }
-  bool setDouble(const QString&, double) override { throw rt::Error("disk gone"); }
-  bool setStringList(const QString&, const QStringList&) override { throw rt::Error("disk gone"); }
-  bool remove(const QString&) override { throw rt::Error("disk gone"); }
-  bool clear() override { throw rt::Error("disk gone"); }
+class ThrowingStore : public testing_support::ForwardingPreferences {
+ protected:
+  bool admit(Write, const QString&, const QString&) override { throw rt::Error("disk gone"); }
 };
 
 struct BootRun {
@@ -71,13 +52,10 @@ rt::Task<void> boot(rt::ProviderContainer* c, BootRun* run) {
 
 class BootstrapTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    g_dir = dir.path();
-  }
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
   std::vector<rt::Override> overrides(bool withEnvironment = true, std::shared_ptr<SharedPreferences> store = nullptr) {
     std::vector<rt::Override> o{
-        appDirectoriesProvider.overrideWith([] { return std::make_shared<TestDirectories>(); }),
+        testing_support::directoriesIn(dir.path()),
         sharedPreferencesProvider.overrideWithValue(store ? store : SharedPreferences::inMemory()),
         profileRepositoryProvider.overrideWithValue(nullptr),
         activeProfileProvider.overrideWith([] { return std::make_shared<SilentActiveProfile>(); }),
@@ -119,8 +97,8 @@ TEST_F(BootstrapTest, RunsTheStepsInOrderAndSkipsASlowActiveProfile) {
   EXPECT_TRUE(text.contains("[directories] initialized in 0ms"));
   EXPECT_TRUE(text.contains("[active profile] error initializing"));
   EXPECT_TRUE(text.contains("sb plugin bootstrap took [1000ms]"));
-  EXPECT_TRUE(QFile::exists(g_dir + "/app.log"));
-  EXPECT_TRUE(QFile::exists(g_dir + "/box.log"));
+  EXPECT_TRUE(QFile::exists(dir.path() + "/app.log"));
+  EXPECT_TRUE(QFile::exists(dir.path() + "/box.log"));
 }
 
 TEST_F(BootstrapTest, MissingEnvironmentEndsAtAppInfo) {
@@ -164,12 +142,12 @@ void writeJson(const QString& path, const QJsonObject& o) {
 TEST_F(BootstrapTest, ADesktopProxyLeftByAKilledRunIsRestoredBeforeAnyStepCanFail) {
   // The desktop as a run killed while connected leaves it: pointing at its
   // dead port, with the engine's journal of the user's own setting.
-  const QString desktop = g_dir + "/desktop-proxy.json";
+  const QString desktop = dir.path() + "/desktop-proxy.json";
   const QJsonObject own{{"mode", "auto"}, {"http", "10.0.0.1:3128"}};
   const QString dead = "127.0.0.1:12334";
   const QJsonObject applied{{"mode", "manual"}, {"http", dead}, {"https", dead}, {"socks", dead}};
   writeJson(desktop, applied);
-  writeJson(proxy_core::systemProxyJournalPath(g_dir),
+  writeJson(proxy_core::systemProxyJournalPath(dir.path()),
             {{"backend", "file:" + desktop},
              {"previous", QJsonObject{{"mode", "auto"}, {"http", "10.0.0.1:3128"}, {"https", ""}, {"socks", ""}}},
              {"applied", applied}});
@@ -185,13 +163,13 @@ TEST_F(BootstrapTest, ADesktopProxyLeftByAKilledRunIsRestoredBeforeAnyStepCanFai
   EXPECT_EQ(now["mode"], "auto");
   EXPECT_EQ(now["http"], "10.0.0.1:3128");
   EXPECT_EQ(now["socks"], "");
-  EXPECT_FALSE(QFile::exists(proxy_core::systemProxyJournalPath(g_dir)));
+  EXPECT_FALSE(QFile::exists(proxy_core::systemProxyJournalPath(dir.path())));
   SingboxLibraryLoader::setPathForTesting(std::nullopt);
 }
 
 TEST_F(BootstrapTest, WithoutAJournalTheEngineLibraryIsNotOpened) {
   // A library that cannot be opened would log its failure if it were tried.
-  SingboxLibraryLoader::setPathForTesting(g_dir + "/no-such-libcore.so");
+  SingboxLibraryLoader::setPathForTesting(dir.path() + "/no-such-libcore.so");
   rt::ProviderContainer c(overrides(false), &clock);
   BootRun run;
   auto t = boot(&c, &run);

@@ -25,19 +25,13 @@
 #include "runtime/settings.h"
 #include "support/dies_with_parent.h"
 #include "support/event_loop.h"
+#include "support/folder_directories.h"
 #include "support/local_http_server.h"
 
 using namespace proxy_core;
 using testing_support::processUntil;
 
 namespace {
-
-QString g_dir;
-
-class TestDirectories : public AppDirectories {
- public:
-  Directories build() override { return Directories{g_dir, g_dir + "/tmp", g_dir}; }
-};
 
 QString nodeConfig(quint16 ssPort, const QString& password) {
   // The shape the connect flow generates, reduced to one node.
@@ -85,7 +79,7 @@ TEST(ConnectionEndToEndTest, ConnectCarryTrafficAndDisconnect) {
   QStandardPaths::setTestModeEnabled(true);
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  g_dir = dir.path();
+  const QString folder = dir.path();
 
   // The page behind the proxy, also the connectivity check.
   testing_support::LocalHttpServer web([](const testing_support::RecordedRequest& r) {
@@ -108,18 +102,13 @@ TEST(ConnectionEndToEndTest, ConnectCarryTrafficAndDisconnect) {
   const quint16 mixedPort = testing_support::LocalHttpServer::unusedPort();
   const quint16 dnsPort = testing_support::LocalHttpServer::unusedPort();
   {
-    QFile prefs(g_dir + "/prefs.json");
+    QFile prefs(folder + "/prefs.json");
     ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
     prefs.write(
         QJsonDocument::fromVariant(QVariantMap{{"mixed-port", mixedPort}, {"local-dns-port", dnsPort}}).toJson());
   }
 
-  rt::ProviderContainer c(
-      {environmentProvider.overrideWithValue(Environment::prod),
-       appDirectoriesProvider.overrideWith([] { return std::make_shared<TestDirectories>(); }),
-       preferencesFilePathProvider.overrideWithValue(g_dir + "/prefs.json"),
-       // A database of this run only: the default one is shared by every run.
-       appDatabaseProvider.overrideWithValue(std::make_shared<AppDatabase>([] { return g_dir + "/db.sqlite"; }))});
+  rt::ProviderContainer c(testing_support::proxyCoreIn(folder));
 
   std::optional<QString> bootError;
   bool booted = false;

@@ -38,7 +38,7 @@ TEST_F(CustomerServicePage, OpensTheConfiguredPageWithTheUsersId) {
   ASSERT_FALSE(uid.isEmpty());
   load(QStringLiteral("CustomerServiceScreen"));
   EXPECT_TRUE(shown(item(QStringLiteral("customerServiceSpinner"))));
-  QUrl expected(server_->baseUrl() + QStringLiteral("/pages/customer-service"));
+  QUrl expected(server().baseUrl() + QStringLiteral("/pages/customer-service"));
   expected.setQuery(QStringLiteral("uid=") + uid);
   ASSERT_TRUE(waitForLoad(kWeb, expected));
   EXPECT_TRUE(pageReads(kWeb, QStringLiteral("document.querySelector('code').textContent"), uid));
@@ -48,7 +48,7 @@ TEST_F(CustomerServicePage, OpensTheConfiguredPageWithTheUsersId) {
 
 TEST_F(CustomerServicePage, WithoutAConfigurationSaysTheAddressIsEmpty) {
   const QJsonObject order{{"path", "/api/app_config"}, {"code", 500}, {"msg", "忙"}};
-  server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
+  server().hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
   load(QStringLiteral("CustomerServiceScreen"));
   ASSERT_TRUE(waitUntil([&] { return shown(item(QStringLiteral("customerServiceError"))); }, 10000));
   EXPECT_EQ(text(item(QStringLiteral("customerServiceError"))), QStringLiteral("客服链接为空"));
@@ -69,7 +69,7 @@ TEST_F(CustomerServicePage, AnAddressTheWebGateRefusesIsNotOpened) {
   for (const auto& c : cases) {
     const QJsonObject order{
         {"path", "/api/app_config"}, {"code", 0}, {"data", QJsonObject{{"customer_address", c.address}}}};
-    server_->hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
+    server().hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson());
     load(QStringLiteral("CustomerServiceScreen"));
     ASSERT_TRUE(waitUntil([&] { return shown(item(QStringLiteral("customerServiceError"))); }, 10000)) << c.address;
     EXPECT_EQ(text(item(QStringLiteral("customerServiceError"))), QString::fromUtf8(c.error)) << c.address;
@@ -81,7 +81,7 @@ TEST_F(CustomerServicePage, AnAddressTheWebGateRefusesIsNotOpened) {
 TEST_F(CustomerServicePage, AsksOncePerFeatureForItsOwnOriginAndRefusesOthers) {
   load(QStringLiteral("CustomerServiceScreen"));
   ASSERT_TRUE(waitUntil([&] { return vm() && vm()->showPage(); }, 10000));
-  const QUrl own(server_->baseUrl());
+  const QUrl own(server().baseUrl());
   auto& dialogs = scope().dialogs();
   QSignalSpy answers(vm(), &app::CustomerServiceViewModel::permissionAnswered);
   const auto lastAnswer = [&] {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +9,7 @@
 #include "proxy_core/core/database/sql/sql_error.h"
 #include "proxy_core/core/database/tables/invalid_data_error.h"
 #include "support/event_loop.h"
+#include "support/files.h"
 #include "support/log_capture.h"
 
 using namespace proxy_core;
@@ -251,10 +251,6 @@ TEST_F(AppDatabaseTest, UrlPatternIsABoundParameter) {
 }
 
 namespace {
-unsigned modeOf(const QString& path) {
-  struct stat st {};
-  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
 QByteArray validDatabaseCutShort() {
   testing_support::TempDatabaseFile whole;
   {
@@ -294,8 +290,8 @@ TEST_F(AppDatabaseTest, ADamagedFileIsSetAsideOwnerOnlyAndANewOneStarts) {
     QFile kept(damaged.dir.filePath(aside.first()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), c.bytes);
-    EXPECT_EQ(modeOf(kept.fileName()), 0600u);
-    EXPECT_EQ(modeOf(damaged.path()), 0600u);
+    EXPECT_EQ(testing_support::fileMode(kept.fileName()), 0600u);
+    EXPECT_EQ(testing_support::fileMode(damaged.path()), 0600u);
     int warnings = 0;
     for (const auto& r : logs.records()) warnings += r.message.contains(QStringLiteral("is damaged; set aside"));
     EXPECT_EQ(warnings, 1);
@@ -304,5 +300,5 @@ TEST_F(AppDatabaseTest, ADamagedFileIsSetAsideOwnerOnlyAndANewOneStarts) {
 
 TEST_F(AppDatabaseTest, ANewFileIsOwnerOnly) {
   db.selectProfileEntry(ProfileEntryFilter::activeRow());
-  EXPECT_EQ(modeOf(file.path()), 0600u);
+  EXPECT_EQ(testing_support::fileMode(file.path()), 0600u);
 }

@@ -15,9 +15,10 @@
 #include "runtime/provider/provider.h"
 #include "runtime/settings.h"
 #include "support/event_loop.h"
+#include "support/files.h"
 #include "support/guest_api_client.h"
 #include "support/qml/qml_screen_fixture.h"
-#include "support/stand_in_api_server.h"
+#include "support/stand_in_suite.h"
 
 namespace feedback_test {
 
@@ -44,29 +45,14 @@ class TestAuth : public app::Auth {
   }
 };
 
-inline QString writeFile(const QTemporaryDir& dir, const QString& name, qint64 size) {
-  const QString path = dir.filePath(name);
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  QByteArray block(64 * 1024, Qt::Uninitialized);
-  for (qint64 written = 0; written < size;) {
-    for (int i = 0; i < block.size(); ++i) block[i] = static_cast<char>((written + i) % 251);
-    const qint64 n = std::min<qint64>(block.size(), size - written);
-    f.write(block.constData(), n);
-    written += n;
-  }
-  return path;
-}
-
 // A screen of the feedback pages against the stand-in API server and its
 // storage service, signed in as a guest.
-class StandInScreenFixture : public testing_support::QmlScreenFixture {
+class StandInScreenFixture : public testing_support::StandInSuite<testing_support::QmlScreenFixture> {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
+    StandInSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(server.start()) << server.error().toStdString();
-    rt::Settings::instance().load(server.settingsPath());
     const QString error = testing_support::signInAsGuest(app::DioClient::instance(), QStringLiteral("qz_feedback"));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     picks().clear();
@@ -74,16 +60,14 @@ class StandInScreenFixture : public testing_support::QmlScreenFixture {
     overrides.push_back(app::imagePickerProvider.overrideWithValue(&pickNext));
     overrides.push_back(app::authProvider.overrideWith([] { return std::make_shared<TestAuth>(); }));
   }
-  void TearDown() override { rt::Settings::instance().setValues({}); }
 
   nlohmann::json hookJson(const QByteArray& method, const QString& name, const QByteArray& body = {}) {
-    return nlohmann::json::parse(server.hook(method, name, body).toStdString());
+    return nlohmann::json::parse(server().hook(method, name, body).toStdString());
   }
   void force(const nlohmann::json& order) {
-    server.hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
+    server().hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
   }
 
-  testing_support::StandInApiServer server;
   QTemporaryDir dir;
 };
 

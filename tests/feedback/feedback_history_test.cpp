@@ -17,15 +17,6 @@ class FeedbackHistoryTest : public StandInScreenFixture {
         testing_support::await(app::DioClient::instance().post(QStringLiteral("/api/feedback_commit"), body));
     ASSERT_EQ(answer.errorCode, 0) << answer.toString().toStdString();
   }
-  // The item named `name` drawn inside `parent` (delegates are no QObject children).
-  static QQuickItem* below(QQuickItem* parent, const QString& name) {
-    if (!parent) return nullptr;
-    for (auto* child : parent->childItems()) {
-      if (child->objectName() == name) return child;
-      if (auto* found = below(child, name)) return found;
-    }
-    return nullptr;
-  }
   QQuickItem* inTile(int row, const char* name) {
     return below(item(QStringLiteral("feedbackTile%1").arg(row)), QString::fromLatin1(name));
   }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include "app/features/feedback/feedback_images_model.h"
 #include "app/features/feedback/feedback_list_model.h"
 #include "app/features/feedback/feedback_submit.h"
 #include "app/features/feedback/models/feedback_list_item.h"
@@ -97,6 +102,7 @@ TEST(FeedbackImageUrls, ParsesOneAddressAJsonListOrJunk) {
 
 TEST(FeedbackListModel, ShowsTheNewestFirstWithItsChip) {
   app::FeedbackListModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   QList<FeedbackListItem> items;
   for (int i = 0; i < 3; ++i) {
     auto o = entry();
@@ -113,6 +119,41 @@ TEST(FeedbackListModel, ShowsTheNewestFirstWithItsChip) {
   EXPECT_EQ(status(2), "已提交");
   EXPECT_EQ(app::feedbackStatusChip(2).text, "已回复");
   EXPECT_EQ(app::feedbackStatusChip(2).color, "#10B981");
+  // A shorter list replaces the cards, and none is left.
+  model.setItems(items.mid(0, 1));
+  ASSERT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(status(0), "已提交");
+  model.setItems({});
+  EXPECT_EQ(model.rowCount(), 0);
+}
+
+// Thumbnails: a flag that changes keeps the rows, other pictures replace them.
+TEST(FeedbackImagesModel, FlagsChangeInPlaceAndOtherPicturesReplaceTheRows) {
+  app::FeedbackImagesModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+  const app::FeedbackImageItem a{1, "/tmp/a.png", "a.png", true, std::nullopt};
+  const app::FeedbackImageItem b{2, "/tmp/b.png", "b.png", true, std::nullopt};
+  const auto flag = [&](int row, int role) { return model.data(model.index(row), role); };
+
+  model.setItems({a, b});
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(flag(1, app::FeedbackImagesModel::NameRole).toString(), "b.png");
+  EXPECT_EQ(flag(0, app::FeedbackImagesModel::SourceRole).toUrl(), QUrl::fromLocalFile("/tmp/a.png"));
+
+  model.setItems({a.copyWith(false, QString("https://cdn/a.png")), b});
+  EXPECT_EQ(resets.count(), 1) << "only the first list reset the model";
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_FALSE(flag(0, app::FeedbackImagesModel::UploadingRole).toBool());
+  EXPECT_TRUE(flag(0, app::FeedbackImagesModel::UploadedRole).toBool());
+
+  model.setItems({b});
+  EXPECT_EQ(resets.count(), 2);
+  ASSERT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(flag(0, app::FeedbackImagesModel::NameRole).toString(), "b.png");
+  model.setItems({});
+  EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST(FeedbackCommitBody, CarriesOnlyUploadedAddressesAsAJsonText) {

@@ -11,6 +11,7 @@
 #include "feedback/feedback_fixture.h"
 
 using namespace feedback_test;
+using testing_support::writePatternFile;
 
 class FeedbackScreenTest : public StandInScreenFixture {
  protected:
@@ -34,7 +35,8 @@ class FeedbackScreenTest : public StandInScreenFixture {
 TEST_F(FeedbackScreenTest, TwoScreenshotsAreUploadedAndSentAsAJsonText) {
   auto* vm = open();
   ASSERT_NE(vm, nullptr);
-  picks() = {writeFile(dir, QStringLiteral("截图.png"), 2048), writeFile(dir, QStringLiteral("b.png"), 4096)};
+  picks() = {writePatternFile(dir, QStringLiteral("截图.png"), 2048),
+             testing_support::writePatternFile(dir, QStringLiteral("b.png"), 4096)};
   vm->addScreenshot();
   ASSERT_TRUE(waitUntil([&] { return images().size() == 1 && settled(); }, 10000));
   vm->addScreenshot();
@@ -59,7 +61,8 @@ TEST_F(FeedbackScreenTest, TwoScreenshotsAreUploadedAndSentAsAJsonText) {
 
 TEST_F(FeedbackScreenTest, ARemovedScreenshotLeavesTheOtherUploadOnItsOwnItem) {
   auto* vm = open();
-  picks() = {writeFile(dir, QStringLiteral("a.png"), 2048), writeFile(dir, QStringLiteral("b.png"), 2048)};
+  picks() = {writePatternFile(dir, QStringLiteral("a.png"), 2048),
+             testing_support::writePatternFile(dir, QStringLiteral("b.png"), 2048)};
   vm->addScreenshot();
   vm->addScreenshot();
   // Both uploads are under way when the first picture is removed.
@@ -76,7 +79,7 @@ TEST_F(FeedbackScreenTest, ARemovedScreenshotLeavesTheOtherUploadOnItsOwnItem) {
 
 TEST_F(FeedbackScreenTest, SubmitIsRefusedWhileUploadingAndOnAnEmptyText) {
   auto* vm = open();
-  picks() = {writeFile(dir, QStringLiteral("a.png"), 2048)};
+  picks() = {writePatternFile(dir, QStringLiteral("a.png"), 2048)};
   vm->addScreenshot();
   vm->setContent(QStringLiteral("有内容"));
   vm->submit();  // the upload has not finished yet
@@ -114,7 +117,7 @@ TEST_F(FeedbackScreenTest, AServerRefusalKeepsTheForm) {
 
 TEST_F(FeedbackScreenTest, AFiveMebibyteScreenshotGoesUpInParts) {
   auto* vm = open();
-  picks() = {writeFile(dir, QStringLiteral("big.png"), qint64{5} * 1024 * 1024)};
+  picks() = {writePatternFile(dir, QStringLiteral("big.png"), qint64{5} * 1024 * 1024)};
   vm->addScreenshot();
   ASSERT_TRUE(waitUntil([&] { return settled(); }, 30000));
   ASSERT_EQ(images()[0].url, address(QStringLiteral("big.png")));
@@ -128,7 +131,7 @@ TEST_F(FeedbackScreenTest, ScreenshotsAreDroppedWhenTheSignInChanges) {
   auto* vm = open();
   auto auth = std::static_pointer_cast<TestAuth>(container().notifier(app::authProvider));
   auth->become(QStringLiteral("u1"));
-  picks() = {writeFile(dir, QStringLiteral("a.png"), 2048)};
+  picks() = {writePatternFile(dir, QStringLiteral("a.png"), 2048)};
   vm->addScreenshot();
   ASSERT_TRUE(waitUntil([&] { return settled(); }, 10000));
   ASSERT_EQ(images().size(), 1);
@@ -139,7 +142,7 @@ TEST_F(FeedbackScreenTest, ScreenshotsAreDroppedWhenTheSignInChanges) {
 
 TEST_F(FeedbackScreenTest, WithoutStorageKeysOnlyTextCanBeSent) {
   force({{"path", "/api/app_config"}, {"code", 500}, {"times", 5}});
-  rt::Settings::instance().setValues({{QStringLiteral("api_base_url"), server.baseUrl()},
+  rt::Settings::instance().setValues({{QStringLiteral("api_base_url"), server().baseUrl()},
                                       {QStringLiteral("app_key"), rt::Settings::instance().text("app_key")},
                                       {QStringLiteral("api_secret"), rt::Settings::instance().text("api_secret")}});
   auto* vm = open();
@@ -155,7 +158,7 @@ TEST_F(FeedbackScreenTest, WithoutStorageKeysOnlyTextCanBeSent) {
 
 TEST_F(FeedbackScreenTest, ReopeningThePageKeepsTheScreenshotsButNotTypeOrText) {
   auto* vm = open();
-  picks() = {writeFile(dir, QStringLiteral("a.png"), 2048)};
+  picks() = {writePatternFile(dir, QStringLiteral("a.png"), 2048)};
   vm->addScreenshot();
   ASSERT_TRUE(waitUntil([&] { return images().size() == 1 && settled(); }, 10000));
   vm->selectType(2);

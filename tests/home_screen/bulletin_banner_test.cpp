@@ -8,6 +8,7 @@
 #include "app/core/view/view_scope.h"
 #include "app/features/home/bulletins/bulletin_banner_view_model.h"
 #include "app/features/home/bulletins/bulletin_list_provider.h"
+#include "runtime/clock.h"
 #include "runtime/provider/provider_container.h"
 #include "support/event_loop.h"
 #include "support/qml/qml_screen_fixture.h"
@@ -17,6 +18,13 @@ using app::BulletinItem;
 using app::BulletinType;
 
 namespace {
+
+// The server's list, answered ten seconds (on the test clock) after it is asked.
+app::BulletinList g_lateList;
+rt::Task<app::BulletinList> lateBulletins(rt::Ref& ref) {
+  co_await rt::sleepFor(ref.clock(), 10s);
+  co_return app::BulletinList(g_lateList);  // a copy: g++ 12 moves from a returned global
+}
 
 class BulletinBannerTest : public testing_support::QmlScreenFixture {
  protected:
@@ -55,6 +63,24 @@ TEST_F(BulletinBannerTest, ThreeBulletinsAdvanceEveryFiveSeconds) {
   vm()->setActive(true);
   tick();
   EXPECT_EQ(vm()->currentIndex(), 1);
+}
+
+TEST_F(BulletinBannerTest, AListThatArrivesAfterThePageIsShownWhenItComes) {
+  g_lateList = {normal("A"), normal("B")};
+  overrides.push_back(app::serverBulletinListProvider.overrideWith(&lateBulletins));
+  auto* banner = load("BulletinBanner");
+  ASSERT_TRUE(banner);
+  EXPECT_FALSE(vm()->shown());
+  EXPECT_EQ(banner->implicitHeight(), 0);
+
+  clock.advance(10s);
+  ASSERT_TRUE(waitUntil([&] { return vm()->count() == 2; }));
+  EXPECT_TRUE(waitUntil([&] { return banner->implicitHeight() > 0; }));
+  EXPECT_TRUE(shown(item("bulletinMarks")));
+  // The rhythm runs from the page's start: the next beat or the one after.
+  tick();
+  if (vm()->currentIndex() == 0) tick();
+  EXPECT_EQ(vm()->currentIndex(), 1) << "the pages turn once they are there";
 }
 
 TEST_F(BulletinBannerTest, OneBulletinNeverMovesAndHasNoMarks) {

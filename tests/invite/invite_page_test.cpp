@@ -24,7 +24,7 @@ class InvitePage : public testing_support::GuestScreenFixture {
   bool pageReads(const QString& script, const QString& expected) {
     return GuestScreenFixture::pageReads(kWeb, script, expected);
   }
-  QUrl inviteUrl() const { return QUrl(server_->baseUrl() + QStringLiteral("/pages/invite")); }
+  QUrl inviteUrl() const { return QUrl(server().baseUrl() + QStringLiteral("/pages/invite")); }
 };
 
 const QString kCode = QStringLiteral("document.getElementById('code').textContent");

@@ -34,8 +34,9 @@ class Desktop:
         self._spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "28",
                      "--SetDockType", "true", "--SetPartialStrut", "true", "--transparent", "false",
                      "--tint", "0xdddddd"], "trayer.log")
-        self.wait_for(lambda: self.windows_by_class("trayer"), 10, "the tray did not start")
-        self.wait_for(self._wm_running, 10, "the window manager did not start")
+        # A loaded machine starts them slowly; these are deadlines, not timings.
+        self.wait_for(lambda: self.windows_by_class("trayer"), 60, "the tray did not start")
+        self.wait_for(self._wm_running, 60, "the window manager did not start")
 
     def _bus_config(self):
         """A session bus that starts the accessibility bus and nothing else: a

@@ -382,11 +382,19 @@ def back_from_payment(c):
     c.desktop.key("Return", window=c.browser)
     c.desktop.wait_for(lambda: not c.desktop.windows_by_class("journey-browser"), 10, "the browser stayed open")
     c.desktop.activate(c.window)
+    # The window manager can mark the app active while the keyboard focus
+    # stays where the closed browser left it: later typing would be lost.
+    note = None
+    focused = c.desktop.xdotool("getwindowfocus").stdout.strip()
+    if focused != str(c.window):
+        c.desktop.xdotool("windowfocus", "--sync", c.window)
+        note = f"keyboard focus was on window {focused}, given back to the app"
     c.see(contains="支付成功", timeout=40, what="支付成功")
     c.paid = True
     ok = c.screen.wait(timeout=3, name="知道了", role=BUTTONS)
     if ok:
         c.click(ok)
+    return note
 
 
 def profile_tab(c):

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,21 +8,15 @@
 #include "proxy_core/features/log/log_repository_impl.h"
 #include "proxy_core/features/log/log_repository_provider.h"
 #include "support/event_loop.h"
+#include "support/files.h"
 
 using namespace proxy_core;
 using testing_support::await;
+using testing_support::fileMode;
+using testing_support::readFile;
+using testing_support::writeFile;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-void writeFile(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(data);
-}
 
 class FixedDirectories : public AppDirectories {
  public:
@@ -53,8 +46,8 @@ TEST(LogRepositoryImpl, InitEmptiesBothFiles) {
 
   LogRepositoryImpl repository(paths);
   EXPECT_TRUE(await(repository.init()()).has_value());
-  EXPECT_EQ(readAll(paths.appFile()), "");
-  EXPECT_EQ(readAll(paths.coreFile()), "");
+  EXPECT_EQ(readFile(paths.appFile()), "");
+  EXPECT_EQ(readFile(paths.coreFile()), "");
 }
 
 TEST(LogRepositoryImpl, InitCreatesTheMissingWorkingDirectoryAndFilesOwnerOnly) {
@@ -64,10 +57,8 @@ TEST(LogRepositoryImpl, InitCreatesTheMissingWorkingDirectoryAndFilesOwnerOnly) 
   EXPECT_TRUE(await(repository.init()()).has_value());
   EXPECT_TRUE(QFileInfo(paths.workingDir).isDir());
   for (const QString& file : {paths.appFile(), paths.coreFile()}) {
-    EXPECT_EQ(readAll(file), "");
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << file.toStdString();
+    EXPECT_EQ(readFile(file), "");
+    EXPECT_EQ(fileMode(file), 0600u) << file.toStdString();
   }
 }
 
@@ -93,7 +84,7 @@ TEST(LogRepositoryImpl, AppLogKeepsOnlyLinesLoggedAfterInit) {
   ASSERT_TRUE(await(LogRepositoryImpl(paths).init()()).has_value());
   printer.print(line("step logs repository done"));
 
-  const QByteArray text = readAll(paths.appFile());
+  const QByteArray text = readFile(paths.appFile());
   EXPECT_FALSE(text.contains("step directories"));
   EXPECT_TRUE(text.endsWith(" - [I] bootstrap: step logs repository done\n"));
   EXPECT_EQ(text.count('\n'), 1);

@@ -1,30 +1,19 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "log_test_records.h"
 #include "proxy_core/core/logger/file_log_printer.h"
+#include "support/files.h"
 
 using namespace proxy_core;
 using logger_test::record;
+using testing_support::fileMode;
+using testing_support::readFile;
+using testing_support::writeFile;
 
-namespace {
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-void writeFile(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(data);
-}
-unsigned modeOf(const QString& path) {
-  struct stat st {};
-  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
-}
-}  // namespace
+namespace {}  // namespace
 
 TEST(FileLogPrinter, OpensOnFirstRecordKeepingTheEarlierRunsAside) {
   QTemporaryDir dir;
@@ -35,16 +24,16 @@ TEST(FileLogPrinter, OpensOnFirstRecordKeepingTheEarlierRunsAside) {
     writeFile(dir.filePath(QString("app.%1.log").arg(i)), QString("run %1\n").arg(4 - i).toUtf8());
   ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
   FileLogPrinter printer(path);
-  EXPECT_EQ(readAll(path), "run 4\n");  // not opened yet
+  EXPECT_EQ(readFile(path), "run 4\n");  // not opened yet
 
   printer.print(record(LogLevel::Info, "app", "first"));
   printer.print(record(LogLevel::Info, "app", "second"));
-  EXPECT_EQ(readAll(path), "10:20:30.123456 - [I] app: first\n10:20:30.123456 - [I] app: second\n");
-  EXPECT_EQ(readAll(dir.filePath("app.1.log")), "run 4\n");
-  EXPECT_EQ(readAll(dir.filePath("app.2.log")), "run 3\n");
-  EXPECT_EQ(readAll(dir.filePath("app.3.log")), "run 2\n");
+  EXPECT_EQ(readFile(path), "10:20:30.123456 - [I] app: first\n10:20:30.123456 - [I] app: second\n");
+  EXPECT_EQ(readFile(dir.filePath("app.1.log")), "run 4\n");
+  EXPECT_EQ(readFile(dir.filePath("app.2.log")), "run 3\n");
+  EXPECT_EQ(readFile(dir.filePath("app.3.log")), "run 2\n");
   EXPECT_FALSE(QFile::exists(dir.filePath("app.4.log"))) << "the oldest is dropped";
-  EXPECT_EQ(modeOf(path), 0600u) << "narrowed when opened";
+  EXPECT_EQ(fileMode(path), 0600u) << "narrowed when opened";
 }
 
 TEST(FileLogPrinter, ANewLogIsOwnerOnlyFromItsCreation) {
@@ -52,7 +41,7 @@ TEST(FileLogPrinter, ANewLogIsOwnerOnlyFromItsCreation) {
   const QString path = dir.filePath("app.log");
   FileLogPrinter printer(path);
   printer.print(record(LogLevel::Info, "app", "first"));
-  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(fileMode(path), 0600u);
   EXPECT_FALSE(QFile::exists(dir.filePath("app.1.log"))) << "nothing to keep from an empty start";
 }
 
@@ -68,7 +57,7 @@ TEST(FileLogPrinter, ContinuesFromTheStartOfAFileEmptiedMeanwhile) {
   f.close();
 
   printer.print(record(LogLevel::Info, "bootstrap", "after"));
-  EXPECT_EQ(readAll(path), "10:20:30.123456 - [I] bootstrap: after\n");
+  EXPECT_EQ(readFile(path), "10:20:30.123456 - [I] bootstrap: after\n");
 }
 
 TEST(FileLogPrinter, LosesLinesQuietlyWhenTheFileCannotBeOpened) {

@@ -6,7 +6,7 @@
 #include "proxy_core/core/secure_storage/credential_store.h"
 #include "runtime/settings.h"
 #include "support/event_loop.h"
-#include "support/stand_in_api_server.h"
+#include "support/stand_in_suite.h"
 
 using testing_support::await;
 
@@ -23,21 +23,11 @@ rt::Task<void> countSignOut() {
 
 // The client against the stand-in API server, which checks key, time stamp
 // and signature of every request and encrypts its answers.
-class AgainstStandIn : public ::testing::Test {
+class AgainstStandIn : public testing_support::StandInSuite<> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing_support::StandInApiServer();
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
-    ASSERT_TRUE(started_) << server_->error().toStdString();
-    server_->hook("POST", QStringLiteral("reset"));
-    rt::Settings::instance().load(server_->settingsPath());
+    StandInSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     app::unauthorizedHandled = false;
     g_signOuts = 0;
     app::onUnauthorized = countSignOut;
@@ -45,11 +35,6 @@ class AgainstStandIn : public ::testing::Test {
     client.setPreferences(prefs);
     client.setCredentialStore(proxy_core::makeInMemoryCredentialStore());
     setUpClient(client);
-  }
-  void TearDown() override {
-    rt::Settings::instance().setValues({});
-    app::onUnauthorized = {};
-    app::unauthorizedHandled = false;
   }
   static void setUpClient(app::DioClient& c) {
     const QString secret = rt::Settings::instance().text(QStringLiteral("api_secret"));
@@ -61,14 +46,9 @@ class AgainstStandIn : public ::testing::Test {
              {QStringLiteral("ad_channel"), QStringLiteral("guanwang")}});
   }
 
-  static testing_support::StandInApiServer* server_;
-  static bool started_;
   std::shared_ptr<proxy_core::SharedPreferences> prefs;
   app::DioClient client;
 };
-
-testing_support::StandInApiServer* AgainstStandIn::server_ = nullptr;
-bool AgainstStandIn::started_ = false;
 
 TEST_F(AgainstStandIn, SignedRequestsAreAcceptedAndEncryptedAnswersDecrypted) {
   const auto guest = await(client.get(QStringLiteral("/api/yk_login")));
@@ -96,7 +76,7 @@ TEST_F(AgainstStandIn, FormFieldsArriveAsJson) {
 
 TEST_F(AgainstStandIn, ABadSignatureIsRefusedWithoutSigningOut) {
   const QString appKey = rt::Settings::instance().text(QStringLiteral("app_key"));
-  rt::Settings::instance().setValues({{QStringLiteral("api_base_url"), server_->baseUrl()},
+  rt::Settings::instance().setValues({{QStringLiteral("api_base_url"), server().baseUrl()},
                                       {QStringLiteral("app_key"), appKey},
                                       {QStringLiteral("api_secret"), QStringLiteral("0000000000000000")}});
   setUpClient(client);

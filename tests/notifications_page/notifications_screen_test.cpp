@@ -2,6 +2,7 @@
 // bulletins and the user's own feedback.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QQuickItem>
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
@@ -14,45 +15,33 @@
 #include "support/event_loop.h"
 #include "support/guest_api_client.h"
 #include "support/qml/qml_screen_fixture.h"
-#include "support/stand_in_api_server.h"
+#include "support/stand_in_suite.h"
 
 namespace {
 
-class NotificationsScreenTest : public testing_support::QmlScreenFixture {
+class NotificationsScreenTest : public testing_support::StandInSuite<testing_support::QmlScreenFixture> {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
+    StandInSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     QStandardPaths::setTestModeEnabled(true);
-    ASSERT_TRUE(server.start()) << server.error().toStdString();
-    rt::Settings::instance().load(server.settingsPath());
     const QString error = testing_support::signInAsGuest(app::DioClient::instance(), QStringLiteral("qz_notices"));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     overrides.push_back(app::dioClientProvider.overrideWithValue(&app::DioClient::instance()));
   }
-  void TearDown() override { rt::Settings::instance().setValues({}); }
 
   void force(const nlohmann::json& order) {
-    server.hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
+    server().hook("POST", QStringLiteral("force"), QByteArray::fromStdString(order.dump()));
   }
   void sendFeedback(const QString& content, const char* type = "连接问题") {
     const auto answer = testing_support::await(app::DioClient::instance().post(
         QStringLiteral("/api/feedback_commit"), nlohmann::json{{"type", type}, {"content", content.toStdString()}}));
     ASSERT_EQ(answer.errorCode, 0) << answer.toString().toStdString();
   }
-  static QQuickItem* below(QQuickItem* parent, const QString& name) {
-    if (!parent) return nullptr;
-    for (auto* child : parent->childItems()) {
-      if (child->objectName() == name) return child;
-      if (auto* found = below(child, name)) return found;
-    }
-    return nullptr;
-  }
   app::NotificationsViewModel* open() {
     load(QStringLiteral("NotificationsScreen"));
     return object<app::NotificationsViewModel>(QStringLiteral("notificationsViewModel"));
   }
-
-  testing_support::StandInApiServer server;
 };
 
 TEST_F(NotificationsScreenTest, OfficialTabShowsTheBulletinsAndMyMessagesTheFeedbackNewestFirst) {
@@ -65,7 +54,7 @@ TEST_F(NotificationsScreenTest, OfficialTabShowsTheBulletinsAndMyMessagesTheFeed
                                 {"content", "第二条"},
                                 {"status", 2},
                                 {"reply", "已为您补发"}};
-  server.hook("POST", QStringLiteral("feedback"), QByteArray::fromStdString(answered.dump()));
+  server().hook("POST", QStringLiteral("feedback"), QByteArray::fromStdString(answered.dump()));
   auto* vm = open();
   ASSERT_NE(vm, nullptr);
   ASSERT_TRUE(waitUntil([&] { return !vm->loading(); }, 10000));
@@ -110,6 +99,7 @@ TEST_F(NotificationsScreenTest, AFailedBulletinFetchIsAskedForAgainOnTheNextOpen
 
 TEST(BulletinCards, ColoursBadgesAndDates) {
   app::BulletinCardModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   app::BulletinItem renewal{QStringLiteral("会员即将到期"), QStringLiteral("续费"),
                             QDateTime(QDate(812, 3, 4), QTime(8, 0)), app::BulletinType::vipRenewal};
   app::BulletinItem plain{QString(), QStringLiteral("维护"), std::nullopt, app::BulletinType::normal};
@@ -122,6 +112,11 @@ TEST(BulletinCards, ColoursBadgesAndDates) {
   EXPECT_EQ(at(1, app::BulletinCardModel::AccentRole), "#3B82F6");
   EXPECT_EQ(at(1, app::BulletinCardModel::DateRole), "");
   EXPECT_EQ(at(1, app::BulletinCardModel::TitleRole), "公告");
+  model.setItems({plain});
+  ASSERT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(at(0, app::BulletinCardModel::BadgeRole), "系统公告");
+  model.setItems({});
+  EXPECT_EQ(model.rowCount(), 0);
 }
 
 }  // namespace

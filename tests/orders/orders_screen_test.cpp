@@ -12,33 +12,22 @@
 #include "support/event_loop.h"
 #include "support/guest_api_client.h"
 #include "support/qml/qml_screen_fixture.h"
-#include "support/stand_in_api_server.h"
+#include "support/stand_in_suite.h"
 
 using app::OrdersViewModel;
 using testing_support::await;
 
 // The order page of a guest with orders on the stand-in server.
-class OrdersScreenTest : public testing_support::QmlScreenFixture {
+class OrdersScreenTest : public testing_support::StandInSuite<testing_support::QmlScreenFixture> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new testing_support::StandInApiServer();
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
-    ASSERT_TRUE(started_) << server_->error().toStdString();
-    server_->hook("POST", QStringLiteral("reset"));
-    rt::Settings::instance().load(server_->settingsPath());
+    StandInSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(testing_support::signInAsGuest(client, QStringLiteral("qz_orders_1")), "");
     overrides.push_back(app::dioClientProvider.overrideWithValue(&client));
     prefs->setBool("onboarding_completed", true);
     prefs->setBool("auth_logged_in", true);
   }
-  void TearDown() override { rt::Settings::instance().setValues({}); }
 
   // An order of plan `plan` through `channel`; its id.
   QString order(int plan, const char* channel) {
@@ -60,18 +49,13 @@ class OrdersScreenTest : public testing_support::QmlScreenFixture {
   }
   QString snack() { return scope().snackBars().showing() ? scope().snackBars().text() : QString(); }
 
-  static testing_support::StandInApiServer* server_;
-  static bool started_;
   app::DioClient client;
 };
-
-testing_support::StandInApiServer* OrdersScreenTest::server_ = nullptr;
-bool OrdersScreenTest::started_ = false;
 
 TEST_F(OrdersScreenTest, ListsTheOrdersNewestFirst) {
   const QString first = order(4, "alipay");
   ASSERT_FALSE(first.isEmpty());
-  server_->hook("POST", QStringLiteral("order_paid"), QByteArray("{\"oid\":\"") + first.toUtf8() + "\"}");
+  server().hook("POST", QStringLiteral("order_paid"), QByteArray("{\"oid\":\"") + first.toUtf8() + "\"}");
   const QString second = order(1, "wechat");
   auto* vm = open();
   ASSERT_TRUE(vm);
@@ -106,7 +90,7 @@ TEST_F(OrdersScreenTest, CopyPutsExactlyTheOrderIdOnTheClipboard) {
 
 TEST_F(OrdersScreenTest, AFailureShowsRetryInsteadOfAnEmptyHistory) {
   order(1, "wechat");
-  server_->hook("POST", QStringLiteral("force"), R"({"path": "/api/order_list", "code": 500, "msg": "服务器繁忙"})");
+  server().hook("POST", QStringLiteral("force"), R"({"path": "/api/order_list", "code": 500, "msg": "服务器繁忙"})");
   auto* vm = open();
   ASSERT_TRUE(vm);
   EXPECT_EQ(vm->errorText(), "加载失败: Exception: 服务器繁忙");
@@ -134,7 +118,7 @@ TEST_F(OrdersScreenTest, NoOrdersShowTheEmptyViewWithItsTwoWays) {
 // A success without a list (data null, or the JSON text of a list) reads
 // like the list itself.
 TEST_F(OrdersScreenTest, DataAsJsonTextOrNull) {
-  server_->hook("POST", QStringLiteral("force"),
+  server().hook("POST", QStringLiteral("force"),
                 R"({"path": "/api/order_list", "code": 0, "data": "[{\"order_id\": 7, \"pay_price\": 9}]"})");
   auto* vm = open();
   ASSERT_TRUE(vm);
@@ -142,7 +126,7 @@ TEST_F(OrdersScreenTest, DataAsJsonTextOrNull) {
   EXPECT_EQ(child("orderItem0", "orderAmount"), "¥9.00");
 
   // The page closes (its list goes with it) and opens again.
-  server_->hook("POST", QStringLiteral("force"), R"({"path": "/api/order_list", "code": 0, "data": null})");
+  server().hook("POST", QStringLiteral("force"), R"({"path": "/api/order_list", "code": 0, "data": null})");
   view().setSource(QUrl());
   testing_support::drainEvents();
   load("OrdersScreen");

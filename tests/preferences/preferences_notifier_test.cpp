@@ -8,6 +8,7 @@
 #include "proxy_core/core/preferences/preferences.h"
 #include "proxy_core/core/preferences/preferences_notifier.h"
 #include "support/event_loop.h"
+#include "support/forwarding_preferences.h"
 #include "support/log_capture.h"
 
 using namespace proxy_core;
@@ -57,22 +58,8 @@ TEST_F(PreferencesNotifierTest, RejectedUpdateLeavesStoreAndStateAlone) {
 }
 
 TEST_F(PreferencesNotifierTest, StoreRefusingTheWriteLeavesTheState) {
-  struct RefusingStore : SharedPreferences {
-    QVariant get(const QString&) const override { return {}; }
-    std::optional<QString> getString(const QString&) const override { return {}; }
-    std::optional<bool> getBool(const QString&) const override { return {}; }
-    std::optional<qint64> getInt(const QString&) const override { return {}; }
-    std::optional<double> getDouble(const QString&) const override { return {}; }
-    std::optional<QStringList> getStringList(const QString&) const override { return {}; }
-    bool containsKey(const QString&) const override { return false; }
-    QStringList keys() const override { return {}; }
-    bool setString(const QString&, const QString&) override { return false; }
-    bool setBool(const QString&, bool) override { return false; }
-    bool setInt(const QString&, qint64) override { return false; }
-    bool setDouble(const QString&, double) override { return false; }
-    bool setStringList(const QString&, const QStringList&) override { return false; }
-    bool remove(const QString&) override { return false; }
-    bool clear() override { return false; }
+  struct RefusingStore : testing_support::ForwardingPreferences {
+    bool admit(Write, const QString&, const QString&) override { return false; }
   };
   container = std::make_unique<rt::ProviderContainer>(
       std::vector<rt::Override>{sharedPreferencesProvider.overrideWithValue(std::make_shared<RefusingStore>())});

@@ -14,14 +14,12 @@ using profile_test::StandInSession;
 
 namespace {
 
-class CheckinTest : public ::testing::Test {
+class CheckinTest : public StandInSession<> {
  protected:
-  static void SetUpTestSuite() { StandInSession::startServer(); }
-  static void TearDownTestSuite() { StandInSession::stopServer(); }
-
   void SetUp() override {
-    if (StandInSession::skipped()) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
-    StandInSession::connect(prefs);
+    StandInSession::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    connect(prefs);
     c = std::make_unique<rt::ProviderContainer>(
         std::vector<rt::Override>{proxy_core::sharedPreferencesProvider.overrideWithValue(prefs)});
     hold = c->hold(app::checkinStatusProvider);
@@ -34,7 +32,7 @@ class CheckinTest : public ::testing::Test {
     hold.cancel();
     auth.reset();
     c.reset();
-    StandInSession::disconnect();
+    StandInSession::TearDown();
   }
 
   std::optional<bool> done() {

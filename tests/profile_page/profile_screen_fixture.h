@@ -30,14 +30,12 @@ class OneActiveProfile : public proxy_core::ActiveProfile {
 
 // The profile tab offscreen on a fake clock, against the stand-in server,
 // over the real connection state holder with a recording repository.
-class ProfileScreenTest : public testing_support::QmlScreenFixture {
+class ProfileScreenTest : public StandInSession<testing_support::QmlScreenFixture> {
  protected:
-  static void SetUpTestSuite() { StandInSession::startServer(); }
-  static void TearDownTestSuite() { StandInSession::stopServer(); }
-
   void SetUp() override {
-    if (StandInSession::skipped()) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
-    StandInSession::connect(prefs);
+    StandInSession::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    connect(prefs);
     prefs->setBool("onboarding_completed", true);
     repo->status.add(proxy_core::ConnectionStatus::disconnected());
     overrides.push_back(proxy_core::connectionRepositoryProvider.overrideWithValue(repo));
@@ -47,7 +45,6 @@ class ProfileScreenTest : public testing_support::QmlScreenFixture {
         proxy_core::activeProfileProvider.overrideWith([] { return std::make_shared<OneActiveProfile>(); }));
     clock.setEpochMillis(QDateTime::currentMSecsSinceEpoch());
   }
-  void TearDown() override { StandInSession::disconnect(); }
 
   std::shared_ptr<app::Auth> auth() { return container().notifier(app::authProvider); }
   void logIn(const QString& account) {

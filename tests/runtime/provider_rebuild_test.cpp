@@ -74,6 +74,17 @@ const Provider<AsyncValue<int>> failingDerived("failingDerived", [](Ref& ref) ->
   return AsyncValue<int>::loading();
 });
 
+// Fails while the counter is 1; what watches it is told either way.
+const Provider<int> fragile("fragile", [](Ref& ref) {
+  const int v = ref.watch(counter);
+  if (v == 1) throw Error(QStringLiteral("fragile failed"));
+  return v;
+});
+const Provider<int> fragileTimesTen("fragileTimesTen", [](Ref& ref) {
+  ++builds;
+  return ref.watch(fragile) * 10;
+});
+
 }  // namespace rebuild_fixture
 
 namespace {
@@ -153,6 +164,20 @@ TEST_F(ProviderRebuildTest, OlderAsyncBuildNeverOverwritesANewerResult) {
   EXPECT_EQ(*c.read(racing).valueOrNull(), 1);
   clock.advance(std::chrono::milliseconds(40));  // the first build ends now
   EXPECT_EQ(*c.read(racing).valueOrNull(), 1);
+}
+
+TEST_F(ProviderRebuildTest, ARebuildThatFailsTellsWhatWatchesIt) {
+  ProviderContainer c({}, &clock);
+  std::vector<int> heard;
+  auto sub = c.listen(fragileTimesTen, [&](const int*, const int& v) { heard.push_back(v); });
+  EXPECT_EQ(c.read(fragileTimesTen), 0);
+  c.notifier(counter)->increment();
+  // Not the value of the build before: the dependent holds the failure.
+  EXPECT_EQ(readError(c, fragileTimesTen), QStringLiteral("fragile failed"));
+  EXPECT_EQ(readError(c, fragile), QStringLiteral("fragile failed"));
+  c.notifier(counter)->increment();
+  EXPECT_EQ(c.read(fragileTimesTen), 20);
+  EXPECT_EQ(heard, (std::vector<int>{20}));
 }
 
 TEST_F(ProviderRebuildTest, AwaitingADerivedValueEndsWhenItsRebuildFails) {

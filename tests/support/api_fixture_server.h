@@ -7,8 +7,7 @@
 #include <QString>
 #include <functional>
 
-class QTcpServer;
-class QTcpSocket;
+#include "support/local_http_server.h"
 
 namespace testing_support {
 
@@ -39,8 +38,8 @@ struct FixtureReply {
   }
 };
 
-// A small HTTP/1.1 server on 127.0.0.1 for client tests: records every
-// request and answers it through a handler.
+// The local HTTP server for API client tests, in the API's terms: every
+// request is recorded and answered through a handler (JSON by default).
 class ApiFixtureServer : public QObject {
  public:
   using Handler = std::function<FixtureReply(const FixtureRequest&)>;
@@ -58,13 +57,9 @@ class ApiFixtureServer : public QObject {
   void clearRequests() { requests_.clear(); }
 
  private:
-  void onReadable(QTcpSocket* socket);
-  void answer(QTcpSocket* socket, const FixtureRequest& request);
-
-  QTcpServer* server_;
+  LocalHttpServer* http_;
   Handler handler_;
   QList<FixtureRequest> requests_;
-  QMap<QTcpSocket*, QByteArray> buffers_;
 };
 
 }  // namespace testing_support

@@ -8,16 +8,20 @@
 
 namespace testing_support {
 
-QString signInAsGuest(app::DioClient& client, const QString& deviceId) {
+void setUpClient(app::DioClient& client, const QString& deviceId, const QString& deviceName) {
   const auto& settings = rt::Settings::instance();
   const QString secret = settings.text(QStringLiteral("api_secret"));
-  client.setPreferences(proxy_core::SharedPreferences::inMemory());
-  client.setCredentialStore(proxy_core::makeInMemoryCredentialStore());
   client.setup(app::CryptoUtil(secret, secret), {{QStringLiteral("app_key"), settings.text(QStringLiteral("app_key"))},
                                                  {QStringLiteral("platform"), QStringLiteral("macos")},
                                                  {QStringLiteral("device_id"), deviceId},
-                                                 {QStringLiteral("device_name"), QStringLiteral("测试的 Mac")},
+                                                 {QStringLiteral("device_name"), deviceName},
                                                  {QStringLiteral("ad_channel"), QStringLiteral("guanwang")}});
+}
+
+QString signInAsGuest(app::DioClient& client, const QString& deviceId) {
+  client.setPreferences(proxy_core::SharedPreferences::inMemory());
+  client.setCredentialStore(proxy_core::makeInMemoryCredentialStore());
+  setUpClient(client, deviceId);
   const auto guest = await(client.get(QStringLiteral("/api/yk_login")));
   if (guest.errorCode != 0 || !guest.data || !guest.data->is_object()) return guest.toString();
   const auto token = QString::fromStdString(guest.data->value("token", std::string()));

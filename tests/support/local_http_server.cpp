@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace testing_support {
 
@@ -101,7 +102,19 @@ void LocalHttpServer::releaseHeld(const CannedReply& reply) {
 }
 
 void LocalHttpServer::answer(QTcpSocket* socket, const CannedReply& reply) {
-  QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
+  if (reply.delayMs > 0)
+    QTimer::singleShot(reply.delayMs, socket, [socket, reply] { send(socket, reply); });
+  else
+    send(socket, reply);
+}
+
+void LocalHttpServer::send(QTcpSocket* socket, const CannedReply& reply) {
+  if (reply.drop) {
+    socket->abort();
+    return;
+  }
+  QByteArray out =
+      "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason.value_or(reason(reply.status)) + "\r\n";
   for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
   out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
   socket->write(out);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,12 +27,16 @@ struct CannedReply {
   int status = 200;
   std::vector<std::pair<QByteArray, QByteArray>> headers;  // repeated names allowed
   QByteArray body;
-  bool hold = false;  // never answer (the client has to give up or cancel)
+  bool hold = false;                 // never answer (the client has to give up or cancel)
+  std::optional<QByteArray> reason;  // the status line's phrase; none: the usual one
+  int delayMs = 0;                   // answered this late
+  bool drop = false;                 // the connection is cut instead of answered
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests: every request is recorded
-// and answered by the handler (one request per connection). It also serves
-// as an HTTP proxy, since it answers absolute-form targets the same way.
+// and answered by the handler (one request per connection), at once, late,
+// never or with the connection cut. It also serves as an HTTP proxy, since it
+// answers absolute-form targets the same way.
 class LocalHttpServer : public QObject {
  public:
   using Handler = std::function<CannedReply(const RecordedRequest&)>;
@@ -57,6 +62,7 @@ class LocalHttpServer : public QObject {
   void onConnection();
   void onData(QTcpSocket* socket);
   static void answer(QTcpSocket* socket, const CannedReply& reply);
+  static void send(QTcpSocket* socket, const CannedReply& reply);
 
   QTcpServer* server_;
   Handler handler_;

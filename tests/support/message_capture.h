@@ -5,12 +5,12 @@
 
 namespace testing_support {
 
-// Collects every qDebug/qWarning line while it lives.
+// Collects every qDebug/qWarning line while it lives (from any thread).
 class MessageCapture {
  public:
   MessageCapture();
   ~MessageCapture();
-  const QStringList& lines() const;
+  QStringList lines() const;
   QString all() const { return lines().join(u'\n'); }
   bool contains(const QString& text) const { return all().contains(text); }
 };

@@ -1,9 +1,12 @@
 #include "support/stand_in_api_server.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QUrl>
 
 #include "support/dies_with_parent.h"
 #include "support/event_loop.h"
@@ -14,6 +17,24 @@ StandInApiServer::~StandInApiServer() { stop(); }
 
 QString StandInApiServer::settingsPath() const {
   return dir_ ? dir_->filePath(QStringLiteral("settings.json")) : QString();
+}
+
+bool StandInApiServer::startWithSettings(const QJsonObject& changes) {
+  QFile seed(qEnvironmentVariable("KR_SOURCE_DIR") + QStringLiteral("/server/config/dev.json"));
+  if (!seed.open(QIODevice::ReadOnly)) {
+    error_ = QStringLiteral("no demo settings at ") + seed.fileName();
+    return false;
+  }
+  QJsonObject settings = QJsonDocument::fromJson(seed.readAll()).object();
+  for (auto it = changes.begin(); it != changes.end(); ++it) settings.insert(it.key(), it.value());
+  configDir_ = std::make_unique<QTemporaryDir>();
+  QFile out(configDir_->filePath(QStringLiteral("server.json")));
+  if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(settings).toJson()) < 0) {
+    error_ = QStringLiteral("cannot write ") + out.fileName();
+    return false;
+  }
+  out.close();
+  return start({QStringLiteral("--config"), out.fileName()});
 }
 
 bool StandInApiServer::start(const QStringList& extraArgs) {
@@ -74,6 +95,23 @@ QByteArray StandInApiServer::hook(const QByteArray& method, const QString& name,
   processUntil([reply] { return reply->isFinished(); }, 10000);
   const QByteArray out = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
   reply->deleteLater();
+  return out;
+}
+
+bool StandInApiServer::force(const QJsonObject& order) {
+  return !hook("POST", QStringLiteral("force"), QJsonDocument(order).toJson()).isEmpty();
+}
+
+QString StandInApiServer::lastCode(const QString& account) {
+  const auto sent = QJsonDocument::fromJson(
+      hook("GET", QStringLiteral("last_code?account=") + QString::fromLatin1(QUrl::toPercentEncoding(account))));
+  return sent.object().value(QStringLiteral("code")).toString();
+}
+
+QStringList StandInApiServer::apiPaths() {
+  QStringList out;
+  const auto list = QJsonDocument::fromJson(hook("GET", QStringLiteral("api_requests"))).array();
+  for (const auto& r : list) out << r.toObject().value(QStringLiteral("path")).toString();
   return out;
 }
 

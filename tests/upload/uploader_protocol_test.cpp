@@ -8,13 +8,14 @@
 #include "runtime/settings.h"
 #include "support/api_fixture_server.h"
 #include "support/event_loop.h"
+#include "support/files.h"
 #include "support/message_capture.h"
-#include "upload/upload_fixture.h"
 
-using namespace upload_test;
 using nlohmann::json;
 using testing_support::FixtureReply;
 using testing_support::FixtureRequest;
+using testing_support::kMiB;
+using testing_support::writePatternFile;
 
 namespace {
 
@@ -55,7 +56,7 @@ class UploadProtocol : public ::testing::Test {
 }  // namespace
 
 TEST_F(UploadProtocol, SmallFileGoesAsOneFormPost) {
-  const QString path = writeFile(dir, QStringLiteral("a.png"), 1000);
+  const QString path = writePatternFile(dir, QStringLiteral("a.png"), 1000);
   testing_support::MessageCapture log;
   EXPECT_EQ(upload(path, QStringLiteral("feedback/1_a.png")), QStringLiteral("https://cdn.example/feedback/1_a.png"));
 
@@ -75,12 +76,12 @@ TEST_F(UploadProtocol, SmallFileGoesAsOneFormPost) {
 
 TEST_F(UploadProtocol, AddressIsNotNormalised) {
   config.httpsDomain = QStringLiteral("https://cdn.example/");
-  const QString path = writeFile(dir, QStringLiteral("a.png"), 10);
+  const QString path = writePatternFile(dir, QStringLiteral("a.png"), 10);
   EXPECT_EQ(upload(path, QStringLiteral("k.png")), QStringLiteral("https://cdn.example//k.png"));
 }
 
 TEST_F(UploadProtocol, FiveMebibytesGoUpInTwoParts) {
-  const QString path = writeFile(dir, QStringLiteral("big.bin"), 5 * kMiB);
+  const QString path = writePatternFile(dir, QStringLiteral("big.bin"), 5 * kMiB);
   EXPECT_EQ(upload(path, QStringLiteral("feedback/big.bin")), QStringLiteral("https://cdn.example/feedback/big.bin"));
 
   const QString base = QStringLiteral("/up/buckets/B/objects/") +
@@ -115,7 +116,7 @@ TEST_F(UploadProtocol, AtMostFivePartsInFlight) {
     }
     return reply;
   });
-  const QString path = writeFile(dir, QStringLiteral("huge.bin"), 26 * kMiB);
+  const QString path = writePatternFile(dir, QStringLiteral("huge.bin"), 26 * kMiB);
   EXPECT_TRUE(upload(path, QStringLiteral("huge.bin")).has_value());
   EXPECT_EQ(server.requests().size(), 1 + 7 + 1);
   EXPECT_EQ(most, 5);
@@ -128,7 +129,7 @@ TEST_F(UploadProtocol, FailuresGiveNone) {
   EXPECT_TRUE(log.all().contains(QStringLiteral("[Qiniu] upload error: "))) << log.all().toStdString();
 
   server.setReply(FixtureReply::json(401, R"({"error":"bad token"})"));
-  const QString path = writeFile(dir, QStringLiteral("a.png"), 10);
+  const QString path = writePatternFile(dir, QStringLiteral("a.png"), 10);
   EXPECT_EQ(upload(path, QStringLiteral("k")), std::nullopt);
   EXPECT_TRUE(log.lines().contains(QStringLiteral("[Qiniu] upload error: upload refused with status 401: bad token")));
 
@@ -139,7 +140,7 @@ TEST_F(UploadProtocol, FailuresGiveNone) {
     return storageAnswer(r);
   });
   server.clearRequests();
-  EXPECT_EQ(upload(writeFile(dir, QStringLiteral("big.bin"), 9 * kMiB), QStringLiteral("k")), std::nullopt);
+  EXPECT_EQ(upload(writePatternFile(dir, QStringLiteral("big.bin"), 9 * kMiB), QStringLiteral("k")), std::nullopt);
   for (const auto& r : server.requests()) EXPECT_FALSE(r.method == "POST" && r.path.endsWith(QStringLiteral("/u1")));
   EXPECT_EQ(server.requests().last().method, "DELETE");
   EXPECT_FALSE(log.contains(QStringLiteral("SK-very-secret")));

@@ -7,11 +7,12 @@
 #include "app/core/upload/qiniu_uploader.h"
 #include "runtime/settings.h"
 #include "support/event_loop.h"
+#include "support/files.h"
 #include "support/message_capture.h"
 #include "support/stand_in_api_server.h"
-#include "upload/upload_fixture.h"
 
-using namespace upload_test;
+using testing_support::kMiB;
+using testing_support::writePatternFile;
 
 namespace {
 
@@ -59,7 +60,7 @@ class UploadAgainstStandIn : public ::testing::Test {
 TEST_F(UploadAgainstStandIn, SmallAndLargeFilesAreStoredUnderTheirKeys) {
   for (qint64 size : {qint64(2048), 5 * kMiB}) {
     const QString key = QStringLiteral("feedback/1_%1.png").arg(size);
-    const QString path = writeFile(dir, QStringLiteral("f%1.png").arg(size), size);
+    const QString path = writePatternFile(dir, QStringLiteral("f%1.png").arg(size), size);
     const auto address = upload(path, key);
     ASSERT_EQ(address, config.httpsDomain + u'/' + key);
     EXPECT_EQ(fetch(*address), contentOf(path)) << size;
@@ -71,7 +72,8 @@ TEST_F(UploadAgainstStandIn, SmallAndLargeFilesAreStoredUnderTheirKeys) {
 TEST_F(UploadAgainstStandIn, ABadTokenIsRefused) {
   config.secretKey = QStringLiteral("not-the-secret-key");
   testing_support::MessageCapture log;
-  EXPECT_EQ(upload(writeFile(dir, QStringLiteral("a.png"), 100), QStringLiteral("feedback/x.png")), std::nullopt);
+  EXPECT_EQ(upload(writePatternFile(dir, QStringLiteral("a.png"), 100), QStringLiteral("feedback/x.png")),
+            std::nullopt);
   EXPECT_TRUE(log.lines().contains(QStringLiteral("[Qiniu] upload error: upload refused with status 401: bad token")))
       << log.all().toStdString();
   EXPECT_EQ(nlohmann::json::parse(server.hook("GET", QStringLiteral("uploads")).toStdString()).size(), 0u);

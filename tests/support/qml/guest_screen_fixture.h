@@ -9,10 +9,9 @@
 
 #include "app/core/network/dio_client.h"
 #include "app/core/network/unauthorized_hook.h"
-#include "runtime/settings.h"
 #include "support/guest_api_client.h"
 #include "support/qml/qml_screen_fixture.h"
-#include "support/stand_in_api_server.h"
+#include "support/stand_in_suite.h"
 
 namespace testing_support {
 
@@ -20,30 +19,15 @@ namespace testing_support {
 // as a guest, with helpers for a real web view on it. A test binary that
 // shows a web page needs a main that sets the web engine up as the host does
 // (shared OpenGL contexts).
-class GuestScreenFixture : public QmlScreenFixture {
+class GuestScreenFixture : public StandInSuite<QmlScreenFixture> {
  protected:
-  static void SetUpTestSuite() {
-    server_ = new StandInApiServer();
-    started_ = server_->start();
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("KR_SOURCE_DIR")) GTEST_SKIP() << "run through ctest (KR_SOURCE_DIR)";
-    ASSERT_TRUE(started_) << server_->error().toStdString();
-    server_->hook("POST", QStringLiteral("reset"));
-    rt::Settings::instance().load(server_->settingsPath());
-    app::unauthorizedHandled = false;
+    StandInSuite::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     const QString failure = signInAsGuest(app::DioClient::instance(), QStringLiteral("qz_web_page"));
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
   }
-  void TearDown() override {
-    app::onForcedSignOut = {};
-    rt::Settings::instance().setValues({});
-  }
+  void TearDown() override { app::onForcedSignOut = {}; }
 
   // Waits until the web view of that name shows `url`, fully loaded.
   bool waitForLoad(const QString& webView, const QUrl& url) {
@@ -79,9 +63,6 @@ class GuestScreenFixture : public QmlScreenFixture {
     if (!ok) ADD_FAILURE() << script.toStdString() << " reads " << last.toStdString();
     return ok;
   }
-
-  static inline StandInApiServer* server_ = nullptr;
-  static inline bool started_ = false;
 };
 
 }  // namespace testing_support

@@ -109,6 +109,15 @@ QQuickItem* QmlScreenFixture::item(const QString& objectName) const {
   return findItem(view_->contentItem(), objectName, seen);
 }
 
+QQuickItem* QmlScreenFixture::below(QQuickItem* parent, const QString& name) {
+  if (!parent) return nullptr;
+  for (QQuickItem* child : parent->childItems()) {
+    if (child->objectName() == name) return child;
+    if (QQuickItem* found = below(child, name)) return found;
+  }
+  return nullptr;
+}
+
 void QmlScreenFixture::click(QQuickItem* target) {
   if (!target) {
     ADD_FAILURE() << "click on a missing item";

@@ -45,6 +45,9 @@ class QmlScreenFixture : public ::testing::Test {
 
   // The item with this objectName below the screen (nullptr when none).
   QQuickItem* item(const QString& objectName) const;
+  // The item of that name drawn inside `parent`, e.g. in one list delegate
+  // (delegates are no QObject children); nullptr when none.
+  static QQuickItem* below(QQuickItem* parent, const QString& name);
   // The object (a view model) with this objectName, of type T.
   template <class T>
   T* object(const QString& objectName = {}) const {
