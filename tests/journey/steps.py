@@ -331,7 +331,10 @@ def pick_region(c):
     for region in PREFERRED_REGIONS:
         if c.region and c.region.startswith(region):
             continue
-        rows = [n for n in c.screen.find(role=BUTTONS) if n.name.startswith(region)]
+        # A region can be listed twice, free and for members: a guest takes the
+        # free row, the top-most one, whatever order the tree hands them in.
+        rows = sorted((n for n in c.screen.find(role=BUTTONS) if n.name.startswith(region)),
+                      key=lambda n: ("免费" not in n.name + n.description, n.y))
         if rows:
             c.click(rows[0])
             c.picked = region
