@@ -1,3 +1,4 @@
+#include "app/features/auth/view/register_view_model.h"
 #include "auth_view/screen_fixture.h"
 
 using auth_view_test::ScreenFixture;
@@ -32,6 +33,9 @@ TEST_F(AccountPages, RegistrationChecksThePasswordThenSignsInWithNoWayBack) {
   ASSERT_TRUE(waitForLocation(QStringLiteral("/home")));
   EXPECT_EQ(router().depth(), 1) << "neither registration nor log-in stays behind";
   EXPECT_EQ(authState().user->account, account);
+  // The page's own short wait before it leaves; a wait never ended keeps its
+  // flow suspended past the test.
+  clock.advance(app::RegisterViewModel::kLeaveDelay);
 }
 
 TEST_F(AccountPages, TheResetPageFollowsTheKindAndStaysUsableAfterAFailure) {
