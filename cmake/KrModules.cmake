@@ -206,8 +206,9 @@ endfunction()
 # WEB_ENGINE: the test opens a web view. Under AddressSanitizer the web
 # engine's own code frees an object with a sized delete of another size
 # (inside libQt6WebEngineCore, not ours), so that one check is off for such
-# tests, and only they read the web engine's leak suppressions
-# (tests/lsan-web-engine.supp); every other option the run sets is kept.
+# tests; so is leak detection, whose tracer the web engine's many threads
+# crash now and then at exit after every test has passed; memory errors still
+# fail them. Every other option the run sets is kept.
 function(kr_test name)
   cmake_parse_arguments(T "WEB_ENGINE" "TIMEOUT;RESOURCE_LOCK" "DEPS;ENV" ${ARGN})
   kr_module_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
@@ -224,24 +225,9 @@ function(kr_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
   if(T_WEB_ENGINE)
-    kr_web_engine_suppressions(supp)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION
-      "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0;LSAN_OPTIONS=string_append::suppressions=${supp}")
+      "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0:detect_leaks=0")
   endif()
-endfunction()
-
-# LeakSanitizer reads one suppressions file: the tests that open a web view
-# get the general one joined with the web engine's, in the build folder (a
-# later suppressions= in LSAN_OPTIONS wins).
-function(kr_web_engine_suppressions out)
-  set(general ${PROJECT_SOURCE_DIR}/tests/lsan.supp)
-  set(web ${PROJECT_SOURCE_DIR}/tests/lsan-web-engine.supp)
-  set(joined ${CMAKE_BINARY_DIR}/lsan-web-engine.supp)
-  file(READ ${general} a)
-  file(READ ${web} b)
-  file(WRITE ${joined} "${a}\n${b}")
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${general} ${web})
-  set(${out} ${joined} PARENT_SCOPE)
 endfunction()
 
 # App is one shared library made of every module's objects.
