@@ -37,7 +37,10 @@ rt::Task<void> RegisterViewModel::registerAccount(QPointer<RegisterViewModel> se
   auto holder = self->auth();
   auto task = holder->registerAccount(self->account(), self->password(), self->code(), self->type());
   const auto message = co_await std::move(task);
-  if (!self) co_return;
+  // The log-in inside the registration publishes its state before it
+  // refreshes the user, so the page has usually left for home by now (the
+  // view model may outlive it for a moment): then there is nothing to say.
+  if (!self || appRouter().location() != QLatin1String("/register")) co_return;
   if (message) {
     self->showNotice(*message);
     co_return;
