@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -70,11 +71,29 @@ void pipe_bytes(int from, int to) {
 
 }  // namespace
 
-std::uint16_t free_port() {
-  std::uint16_t port = 0;
-  int fd = listen_any(port);
+namespace {
+bool bindable(int type, std::uint16_t port) {
+  int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+  sockaddr_in a = loopback(port);
+  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   ::close(fd);
-  return port;
+  return ok;
+}
+}  // namespace
+
+// A port the servers and the engine open themselves later, so it is free only
+// for now. It is drawn below the kernel's ephemeral range (32768 up): the
+// kernel hands those to every outgoing connection and port-0 listener of the
+// whole machine, and under load one of them took a port between this check
+// and the engine's bind.
+std::uint16_t free_port() {
+  static std::mt19937 pick{std::random_device{}()};
+  std::uniform_int_distribution<int> in_range(20000, 32000);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const auto port = static_cast<std::uint16_t>(in_range(pick));
+    if (bindable(SOCK_STREAM, port) && bindable(SOCK_DGRAM, port)) return port;
+  }
+  throw std::runtime_error("no free port between 20000 and 32000");
 }
 
 bool wait_listening(std::uint16_t port, int timeout_ms) {

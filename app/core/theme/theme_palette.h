@@ -53,6 +53,7 @@ class ThemePalette : public QObject {
   Q_PROPERTY(QColor amber50 READ amber50 CONSTANT)
   Q_PROPERTY(QColor amber100 READ amber100 CONSTANT)
   Q_PROPERTY(QColor amber200 READ amber200 CONSTANT)
+  Q_PROPERTY(QColor amber400 READ amber400 CONSTANT)
   Q_PROPERTY(QColor amber500 READ amber500 CONSTANT)
   Q_PROPERTY(QColor amber600 READ amber600 CONSTANT)
   Q_PROPERTY(QColor amber700 READ amber700 CONSTANT)
@@ -72,6 +73,8 @@ class ThemePalette : public QObject {
   Q_PROPERTY(QColor sky500 READ sky500 CONSTANT)
   Q_PROPERTY(QColor indigo100 READ indigo100 CONSTANT)
   Q_PROPERTY(QColor indigo500 READ indigo500 CONSTANT)
+  Q_PROPERTY(QColor indigo600 READ indigo600 CONSTANT)
+  Q_PROPERTY(QColor indigo700 READ indigo700 CONSTANT)
   Q_PROPERTY(QColor violet100 READ violet100 CONSTANT)
   Q_PROPERTY(QColor violet500 READ violet500 CONSTANT)
   Q_PROPERTY(QColor pink100 READ pink100 CONSTANT)
@@ -129,6 +132,7 @@ class ThemePalette : public QObject {
   QColor amber50() const { return QColor(0xFFFBEB); }
   QColor amber100() const { return QColor(0xFEF3C7); }
   QColor amber200() const { return QColor(0xFDE68A); }
+  QColor amber400() const { return QColor(0xFBBF24); }
   QColor amber500() const { return QColor(0xF59E0B); }
   QColor amber600() const { return QColor(0xD97706); }
   QColor amber700() const { return QColor(0xB45309); }
@@ -148,6 +152,8 @@ class ThemePalette : public QObject {
   QColor sky500() const { return QColor(0x0EA5E9); }
   QColor indigo100() const { return QColor(0xE0E7FF); }
   QColor indigo500() const { return QColor(0x6366F1); }
+  QColor indigo600() const { return QColor(0x4F46E5); }
+  QColor indigo700() const { return QColor(0x4338CA); }
   QColor violet100() const { return QColor(0xEDE9FE); }
   QColor violet500() const { return QColor(0x8B5CF6); }
   QColor pink100() const { return QColor(0xFCE7F3); }

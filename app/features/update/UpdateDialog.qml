@@ -135,13 +135,11 @@ DialogBase {
                     }
                 }
             }
-            Button {
+            AppButton {
                 objectName: "updateNow"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 48
-                highlighted: true
                 text: "立即更新"
-                font.pixelSize: 16
                 onClicked: vm.openDownload()
             }
         }

@@ -16,7 +16,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         height: 1
-        color: "#E2E8F0"
+        color: AppTheme.slate200
     }
 
     RowLayout {
@@ -42,13 +42,13 @@ Rectangle {
                     Layout.preferredWidth: offer.implicitWidth + 10
                     Layout.preferredHeight: 18
                     radius: 4
-                    color: "#FEE2E2"
+                    color: AppTheme.red100
                     Label {
                         id: offer
                         anchors.centerIn: parent
                         text: "限时优惠"
                         font.pixelSize: 10
-                        color: "#DC2626"
+                        color: AppTheme.red600
                     }
                 }
             }
@@ -59,7 +59,7 @@ Rectangle {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.pixelSize: 12
-                color: "#64748B"
+                color: AppTheme.slate500
             }
         }
 
@@ -69,7 +69,7 @@ Rectangle {
             visible: !payBar.vm.hasShownPlan
             text: "请选择套餐"
             font.pixelSize: 15
-            color: "#94A3B8"
+            color: AppTheme.slate400
         }
 
         AbstractButton {
@@ -87,7 +87,7 @@ Rectangle {
             onClicked: payBar.vm.pay()
             background: Rectangle {
                 radius: 22
-                color: !payButton.enabled ? "#CBD5E1" : payButton.down ? Qt.darker(AppTheme.primary, 1.1) : AppTheme.primary
+                color: !payButton.enabled ? AppTheme.slate300 : payButton.down ? Qt.darker(AppTheme.primary, 1.1) : AppTheme.primary
             }
             contentItem: Item {
                 Row {

@@ -62,7 +62,7 @@ Rectangle {
             visible: vm.empty
             text: "暫无可用支付方式"
             font.pixelSize: 14
-            color: "#94A3B8"
+            color: AppTheme.slate400
         }
 
         GridLayout {
@@ -92,9 +92,9 @@ Rectangle {
 
                     background: Rectangle {
                         radius: 10
-                        color: tile.model.selected ? Qt.rgba(0.23, 0.51, 0.96, 0.06) : "#F8FAFC"
+                        color: tile.model.selected ? Qt.rgba(0.23, 0.51, 0.96, 0.06) : AppTheme.slate50
                         border.width: tile.model.selected ? 1.5 : 1
-                        border.color: tile.model.selected ? AppTheme.primary : "#E2E8F0"
+                        border.color: tile.model.selected ? AppTheme.primary : AppTheme.slate200
                     }
                     contentItem: RowLayout {
                         spacing: 8
@@ -130,7 +130,7 @@ Rectangle {
                             radius: 9
                             color: tile.model.selected ? AppTheme.primary : "transparent"
                             border.width: tile.model.selected ? 0 : 1.5
-                            border.color: "#CBD5E1"
+                            border.color: AppTheme.slate300
                             Rectangle {
                                 anchors.centerIn: parent
                                 visible: tile.model.selected

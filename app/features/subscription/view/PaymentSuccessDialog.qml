@@ -23,7 +23,7 @@ DialogBase {
             Layout.fillWidth: true
             text: dialog.message
             font.pixelSize: 15
-            color: "#16A34A"
+            color: AppTheme.green600
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

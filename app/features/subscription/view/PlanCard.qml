@@ -13,7 +13,7 @@ AbstractButton {
     property string price
     property string average
     property string saving
-    readonly property color accent: isSvip ? "#F97316" : "#4F46E5"
+    readonly property color accent: isSvip ? AppTheme.orange500 : AppTheme.indigo600
 
     implicitHeight: 104
     padding: 0
@@ -106,7 +106,7 @@ AbstractButton {
                 text: card.breakPrice
                 font.pixelSize: 12
                 font.strikeout: true
-                color: "#94A3B8"
+                color: AppTheme.slate400
             }
             Label {
                 id: priceText
@@ -128,14 +128,14 @@ AbstractButton {
             width: averageText.implicitWidth + 12
             height: 20
             radius: 10
-            color: card.isSvip ? "#FDE68A" : "#DBEAFE"
+            color: card.isSvip ? AppTheme.amber200 : AppTheme.blue100
             Label {
                 id: averageText
                 objectName: "planAverageText"
                 anchors.centerIn: parent
                 text: card.average
                 font.pixelSize: 10
-                color: card.isSvip ? "#92400E" : "#1E40AF"
+                color: card.isSvip ? AppTheme.amber800 : AppTheme.blue800
             }
         }
     }

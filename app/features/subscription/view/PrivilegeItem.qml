@@ -41,7 +41,7 @@ RowLayout {
             text: privilege.descriptionText
             wrapMode: Text.Wrap
             font.pixelSize: 12
-            color: "#64748B"
+            color: AppTheme.slate500
         }
     }
 }

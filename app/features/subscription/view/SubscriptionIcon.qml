@@ -5,7 +5,7 @@ import QtQuick
 Canvas {
     id: icon
     property string name
-    property color color: "#1F2937"
+    property color color: AppTheme.gray800
     property real size: 24
 
     implicitWidth: size

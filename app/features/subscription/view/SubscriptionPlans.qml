@@ -32,7 +32,7 @@ ColumnLayout {
                         text: heading.modelData.title
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
-                        color: heading.modelData.svip ? "#C2410C" : "#4338CA"
+                        color: heading.modelData.svip ? AppTheme.orange700 : AppTheme.indigo700
                     }
                     Rectangle {
                         visible: heading.modelData.svip
@@ -40,7 +40,7 @@ ColumnLayout {
                         width: badge.implicitWidth + 8
                         height: 16
                         radius: 8
-                        color: "#EF4444"
+                        color: AppTheme.red500
                         Label {
                             id: badge
                             anchors.centerIn: parent
@@ -53,7 +53,7 @@ ColumnLayout {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "help_outline"
                         size: 17
-                        color: "#94A3B8"
+                        color: AppTheme.slate400
                     }
                 }
             }

@@ -53,7 +53,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
                 lineHeight: 1.2
-                color: "#64748B"
+                color: AppTheme.slate500
             }
         }
     }

@@ -8,7 +8,7 @@ DialogBase {
     id: dialog
     objectName: "vipInfoDialog"
     property bool isSvip: false
-    readonly property color accent: isSvip ? "#D97706" : "#2563EB"
+    readonly property color accent: isSvip ? AppTheme.amber600 : AppTheme.blue600
 
     padding: 0
 
@@ -26,8 +26,8 @@ DialogBase {
             radius: AppTheme.cardRadius
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: dialog.isSvip ? "#FBBF24" : "#60A5FA" }
-                GradientStop { position: 1; color: dialog.isSvip ? "#F97316" : "#2563EB" }
+                GradientStop { position: 0; color: dialog.isSvip ? AppTheme.amber400 : AppTheme.blue400 }
+                GradientStop { position: 1; color: dialog.isSvip ? AppTheme.orange500 : AppTheme.blue600 }
             }
             // Square lower corners under the rounded upper ones.
             Rectangle {
