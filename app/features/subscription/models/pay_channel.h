@@ -18,6 +18,7 @@ struct PayChannel {
   PayChannelType type = PayChannelType::unknown;
 
   static PayChannel fromJson(const nlohmann::json& json);
+  bool operator==(const PayChannel&) const = default;
 };
 
 }  // namespace app

@@ -4,31 +4,13 @@
 
 namespace app {
 
-namespace {
-bool sameChannels(const QList<PayChannel>& a, const QList<PayChannel>& b) {
-  if (a.size() != b.size()) return false;
-  for (qsizetype i = 0; i < a.size(); ++i)
-    if (a[i].name != b[i].name || a[i].key != b[i].key || a[i].type != b[i].type) return false;
-  return true;
-}
-}  // namespace
-
-void PayChannelListModel::setChannels(QList<PayChannel> channels) {
-  if (sameChannels(channels, channels_)) return;
-  const bool countChanges = channels.size() != channels_.size();
-  beginResetModel();
-  channels_ = std::move(channels);
-  endResetModel();
-  if (countChanges) emit countChanged();
-}
+void PayChannelListModel::setChannels(QList<PayChannel> channels) { replaceRows(channels_, std::move(channels)); }
 
 void PayChannelListModel::setSelectedKey(std::optional<QString> key) {
   if (key == selected_) return;
   selected_ = std::move(key);
-  if (!channels_.isEmpty()) emit dataChanged(index(0), index(count() - 1), {SelectedRole});
+  choiceMoved(SelectedRole);
 }
-
-int PayChannelListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant PayChannelListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= count()) return {};

@@ -1,35 +1,30 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QList>
 #include <QString>
 #include <optional>
 
 #include "app/features/subscription/models/pay_channel.h"
+#include "app/features/subscription/view/chosen_rows_model.h"
 
 namespace app {
 
 // The channel tiles: label, logo, disc colour and whether it is chosen.
-class PayChannelListModel : public QAbstractListModel {
+class PayChannelListModel : public ChosenRowsModel {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
   enum Role { NameRole = Qt::UserRole + 1, KeyRole, IconRole, DiscColorRole, SelectedRole };
 
-  using QAbstractListModel::QAbstractListModel;
+  using ChosenRowsModel::ChosenRowsModel;
 
   void setChannels(QList<PayChannel> channels);
   void setSelectedKey(std::optional<QString> key);
-  int count() const { return static_cast<int>(channels_.size()); }
+  int count() const override { return static_cast<int>(channels_.size()); }
 
-  int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
-
- signals:
-  void countChanged();
 
  private:
   QList<PayChannel> channels_;

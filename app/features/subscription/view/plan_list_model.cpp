@@ -4,22 +4,13 @@
 
 namespace app {
 
-void PlanListModel::setPlans(QList<VipType> plans) {
-  if (plans == plans_) return;
-  const bool countChanges = plans.size() != plans_.size();
-  beginResetModel();
-  plans_ = std::move(plans);
-  endResetModel();
-  if (countChanges) emit countChanged();
-}
+void PlanListModel::setPlans(QList<VipType> plans) { replaceRows(plans_, std::move(plans)); }
 
 void PlanListModel::setSelectedId(std::optional<std::int64_t> id) {
   if (id == selected_) return;
   selected_ = id;
-  if (!plans_.isEmpty()) emit dataChanged(index(0), index(count() - 1), {SelectedRole});
+  choiceMoved(SelectedRole);
 }
-
-int PlanListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant PlanListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= count()) return {};
