@@ -34,7 +34,6 @@ from stand import Stand  # noqa: E402
 import subprocess  # noqa: E402
 
 import steps  # noqa: E402
-from journey_pages import built  # noqa: E402
 
 
 def load_screens():
@@ -96,22 +95,12 @@ def main():
 
 
 def run(journey, ctx):
-    for number, (name, needs, fn) in enumerate(journey, start=1):
+    for number, (name, fn) in enumerate(journey, start=1):
         shot = ctx.out / f"{number:02d}-{steps.slug(name)}.png"
         ctx.step_prefix = f"{number:02d}"
-        absent = [t for t in needs if not built(t)]
-        if absent:
-            print(f"journey: {number:02d} {name}: skipped, not built yet ({', '.join(absent)})", flush=True)
-            ctx.skipped.add(name)
-            continue
         started = time.time()
         try:
             note = fn(ctx)
-        except steps.Skip as e:
-            ctx.screenshot(shot)
-            print(f"journey: {number:02d} {name}: skipped, {e}", flush=True)
-            ctx.skipped.add(name)
-            continue
         except Exception as e:  # any fault ends the road at this step
             ctx.screenshot(shot)
             detail = str(e) if isinstance(e, (steps.Failed, TimeoutError)) else traceback.format_exc()

@@ -1,6 +1,5 @@
 """The road, step by step. Each step presses what a person would press and
-checks what the window then shows; a step that needs a page the app does
-not have yet names it and is skipped."""
+checks what the window then shows."""
 
 import json
 import os
@@ -11,7 +10,6 @@ import urllib.request
 from pathlib import Path
 
 from a11y import Screen
-from journey_pages import built
 from stand import DESKTOP_BEFORE, PAGE_TEXT
 
 MIXED_PORT = 12334
@@ -22,10 +20,6 @@ CLOCK = re.compile(r"\b(\d\d):(\d\d):(\d\d)\b")
 
 
 class Failed(Exception):
-    pass
-
-
-class Skip(Exception):
     pass
 
 
@@ -45,7 +39,6 @@ class Context:
         self.app = None
         self.window = None
         self.screen = None
-        self.skipped = set()
         self.region = None  # the region the home page's card names
         self.paid = False
         self.browser_log = work / "browser.log"
@@ -415,8 +408,6 @@ def check_in(c):
 
 
 def open_from_profile(c, entry, title):
-    if "ProfileScreen" in c.skipped or not built("ProfileScreen"):
-        raise Skip(f"{entry} is opened from the profile page, not built yet")
     row = c.find_scrolling(contains=entry, role=BUTTONS)
     c.click(c.scrolled_into_view(row, {"contains": entry, "role": BUTTONS}))
     # The profile page names its entries too: the pushed page has a back arrow.
@@ -425,13 +416,7 @@ def open_from_profile(c, entry, title):
 
 
 def notifications(c):
-    if built("ProfileScreen"):
-        open_from_profile(c, "消息通知", "消息通知")
-    else:
-        # Until the profile page lands: the home page's bell.
-        c.press(name="主页", role=("page tab",) + BUTTONS)
-        c.press(contains="消息通知")
-        c.see(name="消息通知", what="the notifications page")
+    open_from_profile(c, "消息通知", "消息通知")
     c.see(contains="青隼加速器 1.0", timeout=20, what="the official bulletins")
     c.expect_chosen(NOTICE_TABS, "官方公告", "the notification tabs")
     c.snap("official bulletins")
@@ -594,30 +579,30 @@ def quit_from_tray(c):
 
 
 def journey():
-    """(name, page types it needs, step) in the order a person goes."""
+    """(name, step) in the order a person goes."""
     return [
-        ("first start shows the onboarding", (), first_start),
-        ("onboarding: 开始使用", ("OnboardingScreen",), onboarding),
-        ("log-in page: 游客体验", ("LoginScreen",), guest_login),
-        ("home", ("HomeScreen",), home),
-        ("connect: 已连接", ("HomeScreen",), connect),
-        ("the connection clock runs", ("HomeScreen",), clock_runs),
-        (f"a page through 127.0.0.1:{MIXED_PORT}", (), page_through_proxy),
-        ("current-node card opens the node page", ("NodeSelectionScreen",), node_page),
-        ("pick another region", ("NodeSelectionScreen",), pick_region),
-        ("connected to it, the card shows it", ("NodeSelectionScreen",), connected_to_it),
-        ("套餐 tab: the preselected plan", ("SubscriptionScreen",), plans_tab),
-        ("立即支付 opens the payment page in the browser", ("SubscriptionScreen",), pay),
-        ("back in the app: 支付成功", ("SubscriptionScreen",), back_from_payment),
-        ("我的 tab shows the membership", ("ProfileScreen",), profile_tab),
-        ("check in: 今日已签到", ("ProfileScreen",), check_in),
-        ("notifications", ("NotificationsScreen",), notifications),
-        ("feedback with one screenshot", ("ProfileScreen", "FeedbackScreen"), feedback),
-        ("orders list the paid order", ("ProfileScreen", "OrdersScreen"), orders),
-        ("devices", ("ProfileScreen", "DeviceManagementScreen"), devices),
-        ("about", ("ProfileScreen", "AboutScreen"), about),
-        ("log out: the log-in page", ("ProfileScreen",), log_out),
-        ("closing the window hides it", (), close_window),
-        ("控制台 from the tray brings it back", (), console_from_tray),
-        ("退出 ends the process, the desktop proxy as before", (), quit_from_tray),
+        ("first start shows the onboarding", first_start),
+        ("onboarding: 开始使用", onboarding),
+        ("log-in page: 游客体验", guest_login),
+        ("home", home),
+        ("connect: 已连接", connect),
+        ("the connection clock runs", clock_runs),
+        (f"a page through 127.0.0.1:{MIXED_PORT}", page_through_proxy),
+        ("current-node card opens the node page", node_page),
+        ("pick another region", pick_region),
+        ("connected to it, the card shows it", connected_to_it),
+        ("套餐 tab: the preselected plan", plans_tab),
+        ("立即支付 opens the payment page in the browser", pay),
+        ("back in the app: 支付成功", back_from_payment),
+        ("我的 tab shows the membership", profile_tab),
+        ("check in: 今日已签到", check_in),
+        ("notifications", notifications),
+        ("feedback with one screenshot", feedback),
+        ("orders list the paid order", orders),
+        ("devices", devices),
+        ("about", about),
+        ("log out: the log-in page", log_out),
+        ("closing the window hides it", close_window),
+        ("控制台 from the tray brings it back", console_from_tray),
+        ("退出 ends the process, the desktop proxy as before", quit_from_tray),
     ]
