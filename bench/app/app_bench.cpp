@@ -97,9 +97,9 @@ std::optional<Sample> runOnce(const QString& program, const QStringList& args, c
 bool startXvfb(QProcess& xvfb, QString* display) {
   const QString path = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   if (path.isEmpty()) return false;
-  xvfb.start(path,
-             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-              QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
+  xvfb.start(path, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1280x800x24")});
   if (!xvfb.waitForStarted(5000)) return false;
   QByteArray number;
   QElapsedTimer t;

@@ -108,7 +108,7 @@ def main():
         app = subprocess.Popen([str(BIN / "青隼")], env=env_for(display, home, services.settings),
                                stdout=open(work / "app.log", "w"), stderr=subprocess.STDOUT, cwd=home)
         extra.append(app)
-        window = screens.find_window(display, app.pid)
+        window = screens.find_window(display, app)
         if not window:
             sys.exit(f"home_cpu_bench: the host showed no window (see {work / 'app.log'})")
         time.sleep(3)

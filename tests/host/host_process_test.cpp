@@ -47,9 +47,9 @@ class HostProcessTest : public ::testing::Test {
 
     for (QProcess* p : {&server_, &host_process_, &second_}) testing_support::dieWithParent(*p);
     // Xvfb picks a free display and writes its number to stdout.
-    server_.start(
-        xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-               QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
+    server_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1280x800x24")});
     ASSERT_TRUE(server_.waitForStarted(5000));
     QByteArray number;
     ASSERT_TRUE(waitFor(

@@ -58,7 +58,8 @@ class HostProxyRecovery : public ::testing::Test {
     ASSERT_TRUE(QFile::exists(host_));
 
     for (QProcess* p : {&xvfb_, &ss_, &app_}) testing_support::dieWithParent(*p);
-    xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
+    xvfb_.start(QStringLiteral("Xvfb"),
+                {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "1280x800x24"});
     ASSERT_TRUE(xvfb_.waitForStarted(5000));
     QByteArray number;
     ASSERT_TRUE(waitFor(

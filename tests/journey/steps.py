@@ -68,7 +68,7 @@ class Context:
         self.app = subprocess.Popen([str(self.app_path)], env=env, cwd=self.home, stdout=open(self.app_log, "w"),
                                     stderr=subprocess.STDOUT)
         self.desktop.services.procs.append(self.app)
-        self.window = self.screens.find_window(self.desktop.display, self.app.pid, timeout=60)
+        self.window = self.screens.find_window(self.desktop.display, self.app, timeout=60)
         if not self.window:
             raise Failed(f"no window within 60 s (see {self.app_log})")
         self.screen = Screen(self.app.pid)
