@@ -462,12 +462,19 @@ def feedback(c):
     c.see(name="截图", timeout=20, what="the attached screenshot")
     c.snap("feedback filled in")
     c.see(contains="1/", timeout=20, what="the counter 1/…")
-    for _ in range(8):
+    # While the picture still uploads the page says so and stays, and the
+    # press has to come again. On a loaded machine that note can come late,
+    # so the sign that the press took is the server's or the page's own.
+    for _ in range(10):
         c.press(name="提交反馈")
-        # While the picture still uploads the page says so and stays.
-        if not c.screen.wait(timeout=1.5, contains="图片上传中"):
-            break
-        time.sleep(2)
+        for _ in range(20):
+            if (len(c.stand.hook("feedback") or []) > before or not c.seen(name="提交反馈")
+                    or c.seen(contains="正在提交")):
+                break
+            time.sleep(0.5)
+        else:
+            continue
+        break
     c.gone(name="提交反馈", timeout=30, what="the feedback page")
     sent = c.stand.hook("feedback") or []
     if len(sent) != before + 1:
