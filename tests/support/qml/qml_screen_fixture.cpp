@@ -4,6 +4,7 @@
 #include <QQmlEngine>
 #include <QSet>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include "app/core/theme/app_theme.h"
 #include "app/core/view/dialog_host.h"
@@ -123,6 +124,10 @@ void QmlScreenFixture::click(QQuickItem* target) {
     ADD_FAILURE() << "click on a missing item";
     return;
   }
+  // A click lands where the item is laid out: new delegates of a Column or
+  // Row sit on top of each other until the window's pending polish places
+  // them (a loaded sanitizer run once removed the second device of a list).
+  if (!QQuickTest::qWaitForPolish(view_.get(), 5000)) ADD_FAILURE() << "the window's layout never settled";
   const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
   QTest::mouseClick(view_.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
   drainEvents();
