@@ -1,10 +1,10 @@
 #include "support/qml/qml_screen_fixture.h"
 
+#include <QtQuickTest/quicktest.h>
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QSet>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 #include "app/core/theme/app_theme.h"
 #include "app/core/view/dialog_host.h"
